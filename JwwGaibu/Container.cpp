@@ -1,0 +1,143 @@
+// The drawing container: defaults, lifetime, the entity index.
+#include "JwwGaibu/JwwGaibu.h"
+
+TJGdata::TJGdata() {
+    RGB.assign(357, 0);  // numbered 1-356; kept by DataInit
+    DataInit();
+}
+
+TJGdata::~TJGdata() { DataFree(); }
+
+void TJGdata::DataInit() {
+    MojiCode = false;
+    Jikukaku = 0.0;
+    ZumenFile.clear();
+    LGrpScale.assign(16, 1.0);
+    ZumenXsize = 1189.0;
+    ZumenYsize = 841.0;
+    Mojisyu.assign(11, TJwwMojisyu{3.0, 3.0, 0.0, 2});
+    Mojisyu[0] = TJwwMojisyu{};
+    if (RGB.size() != 357) RGB.resize(357, 0);
+    Zusun = false;
+    AreaX1 = AreaY1 = AreaX2 = AreaY2 = 0.0;
+
+    CurLGrp = 0;
+    CurLay = 0;
+    CurCol = 1;
+    CurLtp = 1;
+    CurWid = 0;
+    CurMjs = 1;
+    CurMjsW = 2.0;
+    CurMjsH = 2.0;
+    CurMjsD = 0.0;
+    CurMjsC = 1;
+    CurFont.clear();
+
+    LGrpStat.assign(16, 0);
+    LGrpName.assign(16, std::u16string());
+    LayStat.assign(256, 0);
+    LayName.assign(256, std::u16string());
+    IPoints.assign(100, TJwwIndPoint{});
+    IPointN = 0;
+    WidF = false;
+
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    w_IPNo = 0;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = u"<ＭＳ ゴシック>";
+    w_Attr = 0;
+    w_CrvNo = 0;
+    w_CrvFl = false;
+    w_DimFl = false;
+    w_PtCol = 1;
+    w_SlCol = 0;
+
+    EntSunLine = TJwwEntLine{};
+    EntSunLine.att.Col = 1;
+    EntSunLine.att.Ltp = 1;
+    EntSunLine.x2 = 1.0;
+
+    EntN = 0;
+    EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = 0;
+    EntDimN = EntBlkN = EntSld2N = EntSld3N = EntSld4N = 0;
+    EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
+    t_MemN = 0;
+    t_PLineN = 0;
+    aCol = 0;
+    aSCol = 0;
+    // Release every array; the counts above are already 0.
+    EntNo = {};
+    EntLine = {};
+    EntCirc = {};
+    EntArc = {};
+    EntText = {};
+    EntPnt = {};
+    EntMark = {};
+    EntDim = {};
+    EntBlk = {};
+    EntSld2 = {};
+    EntSld3 = {};
+    EntSld4 = {};
+    EntSldC = {};
+    EntSldE = {};
+    EntSldO = {};
+    EntSldG = {};
+    t_Mem = {};
+    t_PLine = {};
+}
+
+void TJGdata::DataFree() {
+    // Counts are left as they are; only DataInit or destruction may follow.
+    LGrpStat = {};
+    LGrpName = {};
+    LayStat = {};
+    LayName = {};
+    IPoints = {};
+    EntNo = {};
+    EntLine = {};
+    EntCirc = {};
+    EntArc = {};
+    EntText = {};
+    EntPnt = {};
+    EntMark = {};
+    EntDim = {};
+    EntBlk = {};
+    EntSld2 = {};
+    EntSld3 = {};
+    EntSld4 = {};
+    EntSldC = {};
+    EntSldE = {};
+    EntSldO = {};
+    EntSldG = {};
+    t_Mem = {};
+    t_PLine = {};
+}
+
+void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
+    ++EntN;
+    if (EntN % 1000 == 1) EntNo.resize(static_cast<size_t>(EntN) + 999);
+    EntNo[static_cast<size_t>(EntN) - 1] = TJwwEntNo{a_yn, a_no};
+}
+
+void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
+    at.IPNo = w_IPNo;
+    at.LGrp = w_LGrp;
+    at.Lay = w_Lay;
+    at.Col = w_Col;
+    at.Ltp = w_Ltp;
+    at.Wid = w_Wid;
+    at.Attr = w_Attr;
+}
+
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2) { a1 = a2; }

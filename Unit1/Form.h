@@ -1,0 +1,85 @@
+// The tool's form, independent of any window toolkit. Each toolkit
+// implements TFormView; the tests use a fake one.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "JwwGaibu/JwwGaibu.h"
+#include "MyFunc/MyFunc.h"
+
+// The controls' state as the form logic sees it.
+class TFormView {
+public:
+    virtual ~TFormView() = default;
+    // Radio group "作図タイプ": 1 checks RadioButton1 (点), 2 RadioButton2.
+    virtual void CheckRadioButton(int which) = 0;
+    virtual bool RadioButton2Checked() const = 0;
+    // Marker shape list; an index outside the list leaves no selection.
+    virtual void SetComboBox1Index(int32_t index) = 0;
+    virtual int32_t ComboBox1Index() const = 0;  // -1 without selection
+    // Colour list.
+    virtual void ClearComboBox2() = 0;
+    virtual void AddComboBox2Item(const std::u16string& item) = 0;
+    virtual void SetComboBox2Index(int32_t index) = 0;
+    virtual int32_t ComboBox2Index() const = 0;
+    // Scale box.
+    virtual void SetEdit1Text(const std::u16string& text) = 0;
+    virtual std::u16string Edit1Text() const = 0;
+    // Progress label.
+    virtual void SetLabelMCaption(const std::u16string& caption) = 0;
+    virtual void RepaintLabelM() = 0;
+    // Window position in screen pixels.
+    virtual void MoveWindowTo(int32_t left, int32_t top) = 0;
+    virtual int32_t WindowLeft() const = 0;
+    virtual int32_t WindowTop() const = 0;
+    // Closes the window; the toolkit then calls TForm1::FormClose once.
+    virtual void CloseWindow() = 0;
+};
+
+// The executable's folder with its trailing separator; set by FormShow.
+extern std::u16string ExeDir;
+
+class TForm1 {
+public:
+    explicit TForm1(TFormView& view);
+    ~TForm1();
+
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    void FormClose();
+
+    void OpenDatFile();
+    void SaveDatFile();
+    void RunGaibuProc();
+
+    // The run's progress clock; tests substitute it.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetClock(Clock clock);
+
+private:
+    void AddBasePoint(double x, double y);
+
+    TFormView& view_;
+
+    std::u16string DatFile;
+    bool OKflag = false;
+    int32_t Fmx = 50;
+    int32_t Fmy = 50;
+    int32_t stp = 0;
+    int32_t tm1 = 0;
+    double tm2 = 1.0;
+    int32_t col = 0;
+    std::vector<T1pField> pnt;
+    int32_t pnn = 0;
+
+public:
+    std::unique_ptr<TJGdata> JG;
+
+    friend struct TForm1Probe;  // test access to the private fields
+};

@@ -1,0 +1,2 @@
+// jwg: command-line access to the exchange layer.
+int main() { return 0; }
