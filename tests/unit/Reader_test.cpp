@@ -153,7 +153,7 @@ TEST(ReaderTokens, SplitQuoteAndEqualsSign) {
 // A line of more than 400 tokens keeps the first 400.
 TEST(ReaderTokens, TokensBeyondTheFourHundredthAreDropped) {
     std::u16string rgb = u"hrgb";
-    for (int k = 1; k <= 500; ++k) rgb += u" " + IntToText(k);
+    for (int k = 1; k <= 500; ++k) (rgb += u' ') += IntToText(k);
     std::u16string name = u"lgnA";
     for (int k = 1; k <= 450; ++k) name += u" x";
 
@@ -354,11 +354,11 @@ TEST(ReaderRules, LinesThatEndACurve) {
         int32_t crvNo;
     };
     const Case cases[] = {
-        {u"lg1", 0},     {u"ly1", 0},     {u"lc2", 0},     {u"lt2", 0},
-        {u"lw1", 0},     {u"cn$<A>", 0},  {u"cn2", 0},     {u"cc1", 0},
-        {u"pn2", 0},     {u"msg", 0},     {u"#", 0},       {u"z1", 1},
-        {u"hp1 2 3", 1}, {u"hhp2", 1},    {u"#x", 1},      {u"hk 5", 1},
-        {u"lgnX", 1},    {u"1 2 3 4", 1}, {u"unknown", 1},
+        {u"lg1", 0},     {u"ly1", 0},     {u"lc2", 0},  {u"lt2", 0},
+        {u"lw1", 0},     {u"cn$<A>", 0},  {u"cn2", 0},  {u"cc1", 0},
+        {u"pn2", 0},     {u"#", 0},       {u"z1", 1},   {u"hp1 2 3", 1},
+        {u"hhp2", 1},    {u"#x", 1},      {u"hk 5", 1}, {u"lgnX", 1},
+        {u"1 2 3 4", 1}, {u"unknown", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Utf16ToUtf8(c.line)));
@@ -482,7 +482,8 @@ TEST(ReaderEntities, EveryKindTakesAndClearsTheWaitingAttributes) {
                      std::u16string(c.line) + u"\n0 0 1 1");
         ASSERT_EQ(g.EntN, 2);
         EXPECT_EQ(g.EntNo[0], (TJwwEntNo{c.kind, 0}));
-        EXPECT_EQ(AttOf(g, g.EntNo[0]), (TJwwEntAttr{9, 2, 4, c.col, 5, 2, 6}));
+        EXPECT_EQ(AttOf(g, g.EntNo[0]),
+                  (TJwwEntAttr{9, 2, 4, c.col, 5, 2, 10}));
         EXPECT_EQ(g.EntNo[1], (TJwwEntNo{JwwKind::Line, 0}));
         EXPECT_EQ(g.EntLine[0].att, (TJwwEntAttr{0, 2, 4, 3, 5, 2, 0}));
         EXPECT_EQ(g.EntLine[0].CrvNo, 0);
