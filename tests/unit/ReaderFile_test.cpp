@@ -16,6 +16,7 @@ namespace {
 using namespace std::string_literals;
 using P = TJGdataProbe;
 using reader_test::ReadFile;
+using reader_test::Utf16Bytes;
 using reader_test::WriteFile;
 
 const std::string kUtf8Mark = "\xEF\xBB\xBF";
@@ -24,16 +25,6 @@ std::vector<double> Radii(const TJGdata& g) {
     std::vector<double> r;
     for (int32_t k = 0; k < g.EntCircN; ++k) r.push_back(g.EntCirc[k].cr);
     return r;
-}
-
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t c : text) {
-        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c);
-        bytes += bigEndian ? hi : lo;
-        bytes += bigEndian ? lo : hi;
-    }
-    return bytes;
 }
 
 TEST(ReaderFile, Utf8WithMark) {

@@ -43,4 +43,16 @@ inline void ReadText(TJGdata& g, std::u16string_view text) {
     ReadFile(g, WriteFile("\xEF\xBB\xBF" + Utf16ToUtf8(text)));
 }
 
+// The text as UTF-16 with byte-order mark, code unit by code unit (lone
+// surrogates included).
+inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c);
+        bytes += bigEndian ? hi : lo;
+        bytes += bigEndian ? lo : hi;
+    }
+    return bytes;
+}
+
 }  // namespace reader_test

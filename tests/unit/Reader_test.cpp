@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -818,6 +819,53 @@ TEST(ReaderEntities, ArcSolids) {
         {12, 0}, {13, 0}, {14, 0}, {15, 0}};
     EXPECT_EQ(std::vector<TJwwEntNo>(g.EntNo.begin(), g.EntNo.begin() + 4),
               expected);
+}
+
+// Lines made of codes, numbers, quote marks, separators and broken UTF-16
+// in random order: the reader keeps its index consistent and never reads
+// or writes outside its tables.
+TEST(ReaderRobustness, RandomLinesKeepTheContainerConsistent) {
+    const std::u16string_view pieces[] = {
+        u"ci",   u"ch",     u"cs",     u"pt",     u"sl",         u"sc",
+        u"so",   u"BL",     u"msg",    u"pl",     u"#",          u"lg",
+        u"lyn",  u"lc10",   u"cn",     u"cn$",    u"cc",         u"z1",
+        u"hp",   u"hhp",    u"hrgb",   u"hs",     u"file=",      u"1",
+        u"-2.5", u"1E-13",  u"$F",     u"F",      u"99",         u"100",
+        u"ln",   u"-",      u"\"",     u"=",      u" ",          u"  ",
+        u"\t",   u"\u3000", u"\xD800", u"\xDC00", u"\U00020BB7", u"\r"};
+    std::mt19937 rng(327);
+    std::u16string text;
+    for (int line = 0; line < 3000; ++line) {
+        const int n = static_cast<int>(rng() % 14);
+        for (int k = 0; k < n; ++k) {
+            text += pieces[rng() % std::size(pieces)];
+            if (rng() % 3 != 0) text += u' ';
+        }
+        text += u'\n';
+    }
+    TJGdata g;
+    reader_test::ReadFile(
+        g, reader_test::WriteFile(reader_test::Utf16Bytes(text, false)));
+
+    const int32_t counts[] = {0,          g.EntLineN, g.EntCircN, g.EntArcN,
+                              g.EntTextN, g.EntPntN,  g.EntMarkN, g.EntDimN,
+                              g.EntBlkN,  g.EntSld2N, g.EntSld3N, g.EntSld4N,
+                              g.EntSldCN, g.EntSldEN, g.EntSldON, g.EntSldGN};
+    int32_t total = 0;
+    for (const int32_t c : counts) total += c;
+    EXPECT_GT(g.EntN, 100);
+    EXPECT_EQ(g.EntN, total);
+    std::vector<int32_t> next(16, 0);  // each kind is numbered 0, 1, 2, ...
+    for (int32_t k = 0; k < g.EntN; ++k) {
+        const TJwwEntNo e = g.EntNo[k];
+        ASSERT_TRUE(e.yn >= 1 && e.yn <= 15) << "entry " << k;
+        EXPECT_EQ(e.no, next[e.yn]++) << "entry " << k;
+    }
+    EXPECT_EQ(g.LGrpStat.size(), 16u);
+    EXPECT_EQ(g.LayName.size(), 256u);
+    EXPECT_EQ(g.IPoints.size(), 100u);
+    EXPECT_EQ(g.RGB.size(), 357u);
+    EXPECT_EQ(g.Mojisyu.size(), 11u);
 }
 
 }  // namespace
