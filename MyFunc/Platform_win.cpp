@@ -134,32 +134,64 @@ std::u16string DecodeLegacy(std::string_view bytes) {
     return out;
 }
 
-std::string EncodeLegacy(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Encodes one stretch of text with the API, appending to out. Returns
+// whether the default character "?" was used.
+bool AppendAnsi(std::string& out, std::u16string_view text) {
     // No best-fit: a character the code page lacks becomes "?", not a
     // look-alike. A UTF-8 system page takes neither flag nor default.
     const bool utf8 = GetACP() == CP_UTF8;
     const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
     const char* fallback = utf8 ? nullptr : "?";
-    while (!text.empty()) {
-        size_t len = text.size() > kSlice ? kSlice : text.size();
-        if (len < text.size() && text[len - 1] >= 0xD800 &&
-            text[len - 1] <= 0xDBFF)
-            --len;  // keep a surrogate pair together
-        const auto* w = reinterpret_cast<const wchar_t*>(text.data());
-        const int n =
-            WideCharToMultiByte(CP_ACP, flags, w, static_cast<int>(len),
-                                nullptr, 0, fallback, nullptr);
-        const size_t at = out.size();
-        if (n > 0) {
-            out.resize(at + static_cast<size_t>(n));
-            WideCharToMultiByte(CP_ACP, flags, w, static_cast<int>(len),
-                                out.data() + at, n, fallback, nullptr);
-        } else {
-            out.append(len, '?');
+    BOOL usedDefault = FALSE;
+    BOOL* used = utf8 ? nullptr : &usedDefault;
+    const auto* w = reinterpret_cast<const wchar_t*>(text.data());
+    const int len = static_cast<int>(text.size());
+    const int n =
+        WideCharToMultiByte(CP_ACP, flags, w, len, nullptr, 0, fallback, used);
+    if (n <= 0) {
+        out.append(text.size(), '?');
+        return true;
+    }
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(n));
+    WideCharToMultiByte(CP_ACP, flags, w, len, out.data() + at, n, fallback,
+                        used);
+    return usedDefault != FALSE;
+}
+
+}  // namespace
+
+std::string EncodeLegacy(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        // Stretches without surrogates go to the API in slices.
+        size_t j = i;
+        while (j < text.size() && j - i < kSlice && !IsSurrogate(text[j])) ++j;
+        if (j > i) {
+            AppendAnsi(out, text.substr(i, j - i));
+            i = j;
+            continue;
         }
-        text.remove_prefix(len);
+        // A surrogate pair is one character: one "?" when the code page
+        // lacks it. A lone surrogate is no character at all: "?".
+        if (text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            std::string pair;
+            if (AppendAnsi(pair, text.substr(i, 2)))
+                out.push_back('?');
+            else
+                out += pair;
+            i += 2;
+        } else {
+            out.push_back('?');
+            ++i;
+        }
     }
     return out;
 }
