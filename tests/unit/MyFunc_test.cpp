@@ -139,6 +139,13 @@ TEST(TextToFloat, ReadsTheGrammar) {
         {u"-1E400", 0.0},
         {u"1E-400", 0.0},
         {u"1E99999999999999999999", 0.0},
+        {u"1.7976931348623159E308", 0.0},
+        // FloatToText of the largest double rounds above it.
+        {u"1.79769313486232E308", 0.0},
+        {u"1.7976931348623157E308", std::numeric_limits<double>::max()},
+        // Subnormal values are read; below half the smallest, 0.
+        {u"4.94065645841247E-324", std::numeric_limits<double>::denorm_min()},
+        {u"2E-324", 0.0},
         // Long texts are read exactly.
         {u"0.000000000000000000000000000000000000000000000000000000000000"
          u"00000000000000000000000000000000000000000000000000000000000001",
