@@ -2,7 +2,6 @@
 // write of the same number of bytes measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 

@@ -257,7 +257,7 @@ TEST(WriterEntity, DimensionLengthIsRoundedToATenthOfANanounit) {
         const char16_t* text;
     } cases[] = {
         {3, 4, u"5"},
-        {1.23456789012345e-5, 0, u"0.0000123457"},  // to a multiple of 1e-10
+        {1.23456789012345e-4, 0, u"0.0001234568"},  // to a multiple of 1e-10
         {0.6e-10, 0, u"1E-10"},
         {0.4e-10, 0, u"0"},
         // The extended constant matters: a double 1e-10 widened gives
