@@ -47,7 +47,9 @@ void TJGdata::S_Init() {
     // belong to the reader and the builder.
 }
 
-void TJGdata::S_Comment(const std::u16string& s) { SendMem(u"h#" + s); }
+void TJGdata::S_Comment(const std::u16string& s) {
+    jww::SendLine(*this, u"h#" + s);
+}
 
 void TJGdata::S_Area() {
     jww::SendLine(*this,
