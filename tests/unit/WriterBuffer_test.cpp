@@ -266,3 +266,19 @@ TEST_F(AnswerFile, ReadOnlyFolderLeavesNothingBehind) {
     EXPECT_EQ(Save(g, ro / "JWC_TEMP.TXT"), "(no file)");
     EXPECT_TRUE(fs::is_empty(ro)) << "no temporary file is left";
 }
+
+TEST_F(AnswerFile, TheHostFileNeverSurvivesAFailedSave) {
+    // The host carries out whatever the file holds afterwards, so its own
+    // entity lines must not stay behind when the answer cannot be written.
+    // A name at the length limit leaves no room for a temporary name
+    // beside it, so the write fails here while the host's file exists.
+    const fs::path host = dir_ / std::string(250, 'J');
+    WriteBytes(host, "hq\r\nch 0 0 1 0 \"old\r\n");
+    ASSERT_TRUE(fs::is_regular_file(host));
+    TJGdata g;
+    g.S_Ten(1, 2);
+    const std::string after = Save(g, host);
+    EXPECT_TRUE(after == "(no file)" || after == "pt 1 2\r\n") << after;
+    EXPECT_TRUE(fs::is_empty(dir_) || Names(dir_).size() == 1)
+        << "no temporary file is left";
+}
