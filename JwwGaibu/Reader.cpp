@@ -213,11 +213,15 @@ struct TJwwReadRules {
         }
         return name;
     }
+    // The builder sets the writer's group and layer without a range check,
+    // so a name or status is stored only where its table has a slot.
+    static bool InTable(int32_t v) { return v >= 0 && v < 16; }
     static void GroupName(TJGdata& g, const Tokens& t) {
-        g.LGrpName[g.w_LGrp] = Name(t);
+        if (InTable(g.w_LGrp)) g.LGrpName[g.w_LGrp] = Name(t);
     }
     static void LayerName(TJGdata& g, const Tokens& t) {
-        g.LayName[g.w_LGrp * 16 + g.w_Lay] = Name(t);
+        if (InTable(g.w_LGrp) && InTable(g.w_Lay))
+            g.LayName[g.w_LGrp * 16 + g.w_Lay] = Name(t);
     }
     static void Group(TJGdata& g, const Tokens& t) {
         const int32_t v = HexDigitAt(t[0], 2);
@@ -230,7 +234,8 @@ struct TJwwReadRules {
         const int32_t v = HexDigitAt(t[0], 2);
         CaptureFirst(g.w_FlgLay, g.CurLay, v);
         g.w_Lay = v;
-        if (t.Count() >= 2) g.LayStat[g.w_LGrp * 16 + v] = t.I(1);
+        if (t.Count() >= 2 && InTable(g.w_LGrp))
+            g.LayStat[g.w_LGrp * 16 + v] = t.I(1);
         g.w_CrvFl = false;
     }
 

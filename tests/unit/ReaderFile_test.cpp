@@ -2,6 +2,10 @@
 // a file in the host's style.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,6 +147,7 @@ TEST(ReaderFile, MissingOrUnreadableFilesReadNothing) {
     }
 }
 
+#ifndef _WIN32
 TEST(ReaderFile, FileWithoutReadPermissionReadsNothing) {
     const auto path = WriteFile(kUtf8Mark + "ci 0 0 1\r\n");
     std::filesystem::permissions(path, std::filesystem::perms::none);
@@ -156,6 +161,35 @@ TEST(ReaderFile, FileWithoutReadPermissionReadsNothing) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     EXPECT_FALSE(g.MojiCode);
     EXPECT_EQ(g.EntN, 0);
+}
+
+#else
+TEST(ReaderFile, FileOpenedExclusivelyElsewhereReadsNothing) {
+    const auto path = WriteFile(kUtf8Mark + "ci 0 0 1\r\n");
+    const HANDLE lock =
+        CreateFileW(path.wstring().c_str(), GENERIC_READ, 0, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    TJGdata g;
+    g.OpenTempFile(path.u16string());
+    CloseHandle(lock);
+    EXPECT_FALSE(g.MojiCode);
+    EXPECT_EQ(g.EntN, 0);
+}
+#endif
+
+// The tool's folder may have any name.
+TEST(ReaderFile, FolderWithJapaneseName) {
+    const auto folder = reader_test::NewFilePath().parent_path() /
+                        std::filesystem::path(u"図面 フォルダ");
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "JWC_TEMP.TXT";
+    std::filesystem::copy_file(
+        std::filesystem::path(K327_TEST_DATA_DIR) / "host_sample.txt", path,
+        std::filesystem::copy_options::overwrite_existing);
+    TJGdata g;
+    ReadFile(g, path);
+    EXPECT_EQ(g.EntN, 23);
 }
 
 TEST(ReaderFile, ASecondFileAppendsToTheFirst) {

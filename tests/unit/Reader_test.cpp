@@ -264,6 +264,17 @@ TEST(ReaderRules, LayerLines) {
     RunCases(cases);
 }
 
+// The builder may leave any group or layer number in the writer state.
+TEST(ReaderRules, NamesOutsideTheTablesAreNotStored) {
+    TJGdata g;
+    P::w_LGrp(g) = 99;
+    P::w_Lay(g) = -1;
+    ReadText(g, u"lgnA\nlynB\nly2 5\nlg1\nlynC");
+    EXPECT_EQ(g.LGrpName, std::vector<std::u16string>(16));
+    EXPECT_EQ(g.LayStat, std::vector<int32_t>(256));
+    EXPECT_EQ(g.LayName[1 * 16 + 2], u"C");
+}
+
 TEST(ReaderRules, AttributeLines) {
     const LineCase cases[] = {
         {"colour number after the code", u"lc101",
