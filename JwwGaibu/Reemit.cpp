@@ -46,6 +46,17 @@ const TJwwEntLine* LineAt(const TJGdata& g, int32_t pos) {
 
 bool EscPoll(int32_t i) { return i % 100 == 0 && EscPressed(); }
 
+// Layer group, layer, colour, line type and width of a line, a circle or
+// an arc.
+void SendLineAttributes(TJGdata& w, const TJwwEntAttr& att, int32_t a1,
+                        int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
+    w.S_LGrp(PickLayer(a1, att.LGrp));
+    w.S_Lay(PickLayer(a2, att.Lay));
+    w.S_Col(Pick(a3, att.Col), 0);
+    w.S_Ltp(Pick(a4, att.Ltp), 0);
+    w.S_Wid(Pick(a5, att.Wid));
+}
+
 }  // namespace
 
 void TJGdata::StopJwwGaibu() {
@@ -58,38 +69,25 @@ void TJGdata::StopJwwGaibu() {
 void TJGdata::S_EntOne(int32_t yn, int32_t no, int32_t a1, int32_t a2,
                        int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                        int32_t a7, int32_t a8) {
+    // clang-format off
     switch (yn) {
-        case JwwKind::Line:
-            return S_EntLine(no, a1, a2, a3, a4, a5);
-        case JwwKind::Circle:
-            return S_EntCirc(no, a1, a2, a3, a4, a5);
-        case JwwKind::Arc:
-            return S_EntArc(no, a1, a2, a3, a4, a5);
-        case JwwKind::Text:
-            return S_EntText(no, a1, a2, a6, a7);
-        case JwwKind::Pnt:
-            return S_EntPnt(no, a1, a2, a3, a5);
-        case JwwKind::Mark:
-            return S_EntMark(no, a1, a2, a3, a5);
-        case JwwKind::Dim:
-            return S_EntDim(no, a1, a2, a3, a4, a5, a6, a7);
-        case JwwKind::Sld2:
-            return S_EntSld2(no, a1, a2, a3, a8, a5);
-        case JwwKind::Sld3:
-            return S_EntSld3(no, a1, a2, a3, a8);
-        case JwwKind::Sld4:
-            return S_EntSld4(no, a1, a2, a3, a8);
-        case JwwKind::SldC:
-            return S_EntSldC(no, a1, a2, a3, a8);
-        case JwwKind::SldE:
-            return S_EntSldE(no, a1, a2, a3, a8, a5);
-        case JwwKind::SldO:
-            return S_EntSldO(no, a1, a2, a3, a8);
-        case JwwKind::SldG:
-            return S_EntSldG(no, a1, a2, a3, a8);
-        default:
-            return;  // blocks and unknown kinds are not written back
+        case JwwKind::Line:   return S_EntLine(no, a1, a2, a3, a4, a5);
+        case JwwKind::Circle: return S_EntCirc(no, a1, a2, a3, a4, a5);
+        case JwwKind::Arc:    return S_EntArc(no, a1, a2, a3, a4, a5);
+        case JwwKind::Text:   return S_EntText(no, a1, a2, a6, a7);
+        case JwwKind::Pnt:    return S_EntPnt(no, a1, a2, a3, a5);
+        case JwwKind::Mark:   return S_EntMark(no, a1, a2, a3, a5);
+        case JwwKind::Dim:    return S_EntDim(no, a1, a2, a3, a4, a5, a6, a7);
+        case JwwKind::Sld2:   return S_EntSld2(no, a1, a2, a3, a8, a5);
+        case JwwKind::Sld3:   return S_EntSld3(no, a1, a2, a3, a8);
+        case JwwKind::Sld4:   return S_EntSld4(no, a1, a2, a3, a8);
+        case JwwKind::SldC:   return S_EntSldC(no, a1, a2, a3, a8);
+        case JwwKind::SldE:   return S_EntSldE(no, a1, a2, a3, a8, a5);
+        case JwwKind::SldO:   return S_EntSldO(no, a1, a2, a3, a8);
+        case JwwKind::SldG:   return S_EntSldG(no, a1, a2, a3, a8);
+        default:              return;  // blocks and unknown kinds: nothing
     }
+    // clang-format on
 }
 
 // Every operation begins with layer group and layer, and ends with the
@@ -97,27 +95,27 @@ void TJGdata::S_EntOne(int32_t yn, int32_t no, int32_t a1, int32_t a2,
 
 void TJGdata::S_EntLine(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a4, int32_t a5) {
-    int32_t open = 0;
-    S_EntPLine(no, no, open, a1, a2, a3, a4, a5);
+    const TJwwEntLine* r = At(EntLine, EntLineN, no);
+    if (r == nullptr) return;
+    SendLineAttributes(*this, r->att, a1, a2, a3, a4, a5);
+    S_Attr(r->att.Attr);
+    S_Line(r->x1, r->y1, r->x2, r->y2);
 }
 
+// A line that may belong to a curve: "pl" opens the curve's block before
+// its first line; the block is closed after the line unless the next line
+// to be written (at look-ahead position p + 1) belongs to the same curve.
 void TJGdata::S_EntPLine(int32_t no, int32_t p, int32_t& k, int32_t a1,
                          int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
     const TJwwEntLine* r = At(EntLine, EntLineN, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
-    S_Col(Pick(a3, r->att.Col), 0);
-    S_Ltp(Pick(a4, r->att.Ltp), 0);
-    S_Wid(Pick(a5, r->att.Wid));
+    SendLineAttributes(*this, r->att, a1, a2, a3, a4, a5);
     if (r->CrvNo > 0 && r->CrvNo != k) {
         S_PLineStart();
         k = r->CrvNo;
     }
     S_Attr(r->att.Attr);
     S_Line(r->x1, r->y1, r->x2, r->y2);
-    // The block stays open while the next line to be written (at p + 1)
-    // belongs to the same curve.
     const TJwwEntLine* next = p < EntN ? LineAt(*this, p + 1) : nullptr;
     if (k > 0 && next != nullptr && next->CrvNo == k) return;
     if (k > 0) S_PLineEnd();
@@ -128,11 +126,7 @@ void TJGdata::S_EntCirc(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a4, int32_t a5) {
     const TJwwEntCircle* r = At(EntCirc, EntCircN, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
-    S_Col(Pick(a3, r->att.Col), 0);
-    S_Ltp(Pick(a4, r->att.Ltp), 0);
-    S_Wid(Pick(a5, r->att.Wid));
+    SendLineAttributes(*this, r->att, a1, a2, a3, a4, a5);
     S_Attr(r->att.Attr);
     S_Circle(r->cx, r->cy, r->cr);
 }
@@ -141,11 +135,7 @@ void TJGdata::S_EntArc(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                        int32_t a4, int32_t a5) {
     const TJwwEntArc* r = At(EntArc, EntArcN, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
-    S_Col(Pick(a3, r->att.Col), 0);
-    S_Ltp(Pick(a4, r->att.Ltp), 0);
-    S_Wid(Pick(a5, r->att.Wid));
+    SendLineAttributes(*this, r->att, a1, a2, a3, a4, a5);
     S_Attr(r->att.Attr);
     S_Arc(r->cx, r->cy, r->cr, r->sa, r->ea, r->he, r->ka);
 }

@@ -196,9 +196,15 @@ struct Compare {
         EXPECT_EQ(got.LGrp, want.LGrp);
         EXPECT_EQ(got.Lay, want.Lay);
         EXPECT_EQ(got.Attr, SentAttr(want.Attr));
-        if (col) EXPECT_EQ(got.Col, want.Col);
-        if (ltp) EXPECT_EQ(got.Ltp, want.Ltp);
-        if (wid && widF) EXPECT_EQ(got.Wid, want.Wid);
+        if (col) {
+            EXPECT_EQ(got.Col, want.Col);
+        }
+        if (ltp) {
+            EXPECT_EQ(got.Ltp, want.Ltp);
+        }
+        if (wid && widF) {
+            EXPECT_EQ(got.Wid, want.Wid);
+        }
     }
 
     // A numbered text kind takes its sizes and colour from the reading
@@ -318,7 +324,9 @@ struct Compare {
         const Rec& want = Get(s, sno);
         const Rec& got = Get(d, dno);
         Att(want.att, got.att, true, false, wid);
-        if (want.att.Col == 10) EXPECT_EQ(got.Color, want.Color);
+        if (want.att.Col == 10) {
+            EXPECT_EQ(got.Color, want.Color);
+        }
         SameGeometry(want, got);
     }
 
