@@ -23,10 +23,11 @@ public:
         return std::uniform_int_distribution<int>(lo, hi)(rng_);
     }
     bool OneIn(int n) { return Int(1, n) == 1; }
-    // A coordinate on a grid of 0.001: a decimal of few digits, which the
+    // Coordinates in thousandths: sums are taken on the integers, so that
+    // every value is the nearest double to a short decimal, which the
     // answer's 15-digit numbers carry exactly.
-    double Coord() { return Int(-500000, 500000) / 1000.0; }
-    double Positive() { return Int(1, 100000) / 1000.0; }
+    int Coord() { return Int(-500000, 500000); }
+    int Positive() { return Int(1, 100000); }
     template <class T>
     const T& Of(const std::vector<T>& v) {
         return v[static_cast<size_t>(Int(0, static_cast<int>(v.size()) - 1))];
@@ -43,7 +44,8 @@ const std::vector<std::u16string> kFonts = {u"ＭＳ 明朝", u"ＭＳ ゴシッ
                                             u"Arial", u"<>", u""};
 const std::vector<int32_t> kColours = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 101, 116};
 
-std::u16string Num(double v) { return FloatToText(v); }
+double Milli(int v) { return v / 1000.0; }
+std::u16string Num(int milli) { return FloatToText(Milli(milli)); }
 
 void WriteUtf8File(const std::string& path, const std::u16string& text) {
     std::ofstream f(path, std::ios::binary);
@@ -71,9 +73,9 @@ std::u16string HostFile(Random& r, bool widF, bool zusun) {
         for (int i = 0; i < lines; ++i) {
             if (r.OneIn(3)) line(u"z" + IntToText(r.Int(1, 5)));
             if (r.OneIn(4)) line(u"hhp" + IntToText(r.Int(1, 9)));
-            const double x = r.Coord();
-            line(Num(x) + u" " + Num(i) + u" " + Num(x + 1) + u" " +
-                 Num(i + 1));
+            const int x = r.Coord();
+            line(Num(x) + u" " + Num(i * 1000) + u" " + Num(x + 1000) + u" " +
+                 Num(i * 1000 + 1000));
         }
         line(u"#");
     }
@@ -94,8 +96,8 @@ void ChangeAttributes(TJGdata& g, Random& r) {
     if (r.OneIn(3)) g.A_Mbs(r.Int(0, 8));
     if (r.OneIn(3)) g.A_Font(r.Of(kFonts));
     if (r.OneIn(3))
-        g.A_Mjs(r.Int(0, 11), r.Positive(), r.Positive(), r.Int(0, 100) / 10.0,
-                r.Of(kColours), 0);
+        g.A_Mjs(r.Int(0, 11), Milli(r.Positive()), Milli(r.Positive()),
+                r.Int(0, 100) / 10.0, r.Of(kColours), 0);
 }
 
 TJwwEntAttr RandomAttr(Random& r) {
@@ -109,18 +111,25 @@ TJwwEntAttr RandomAttr(Random& r) {
 void AppendRandom(TJGdata& g, Random& r) {
     const bool own = r.OneIn(3);
     const TJwwEntAttr at = RandomAttr(r);
-    const double x = r.Coord(), y = r.Coord(), d = r.Positive(),
-                 e = r.Positive();
-    const double ang = r.Int(0, 3600) / 10.0;
+    const int xi = r.Coord(), yi = r.Coord(), di = r.Positive(),
+              ei = r.Positive();
+    const double x = Milli(xi), y = Milli(yi), d = Milli(di), e = Milli(ei);
+    const double xd = Milli(xi + di), yd = Milli(yi + di), ye = Milli(yi + ei),
+                 xd1 = Milli(xi + di + 1000), d1 = Milli(di + 1000),
+                 d2 = Milli(di + 2000);
+    const double y1 = Milli(yi + 1000), ym1 = Milli(yi - 1000),
+                 yme = Milli(yi - ei);
+    const int angi = r.Int(0, 3600);
+    const double ang = angi / 10.0, ang90 = (angi + 900) / 10.0;
     switch (r.Int(1, 14)) {
         case 1:
-            own ? g.A_Line(at, x, y, x + d, y) : g.A_Line(x, y, x + d, y - e);
+            own ? g.A_Line(at, x, y, xd, y) : g.A_Line(x, y, xd, yme);
             break;
         case 2:
             own ? g.A_Circle(at, x, y, d) : g.A_Circle(x, y, d);
             break;
         case 3:
-            own ? g.A_Arc(at, x, y, d, ang, ang + 90, 0, 15)
+            own ? g.A_Arc(at, x, y, d, ang, ang90, 0, 15)
                 : g.A_Arc(x, y, d, ang, 30, r.Int(-10, 10) / 4.0, 0);
             break;
         case 4: {
@@ -138,20 +147,20 @@ void AppendRandom(TJGdata& g, Random& r) {
             break;
         case 7: {
             const std::u16string s = r.OneIn(2) ? u"" : r.Of(kTexts);
-            own ? g.A_Dim(at, x, y, x + d, y + e, x, y + 1, 1, 0, s)
-                : g.A_Dim(x, y, x + d, y, x, y - 1, 0, 1, s);
+            own ? g.A_Dim(at, x, y, xd, ye, x, y1, 1, 0, s)
+                : g.A_Dim(x, y, xd, y, x, ym1, 0, 1, s);
             break;
         }
         case 8:
-            own ? g.A_Solid2(at, x, y, x, y + d) : g.A_Solid2(x, y, x + d, y);
+            own ? g.A_Solid2(at, x, y, x, yd) : g.A_Solid2(x, y, xd, y);
             break;
         case 9:
-            own ? g.A_Solid3(at, x, y, x + d, y, x, y + e)
-                : g.A_Solid3(x, y, x + d, y, x + d, y + e);
+            own ? g.A_Solid3(at, x, y, xd, y, x, ye)
+                : g.A_Solid3(x, y, xd, y, xd, ye);
             break;
         case 10:
-            own ? g.A_Solid4(at, x, y, x + d, y, x + d, y + e, x, y + e)
-                : g.A_Solid4(x, y, x + d, y, x + d + 1, y + e, x, y + e);
+            own ? g.A_Solid4(at, x, y, xd, y, xd, ye, x, ye)
+                : g.A_Solid4(x, y, xd, y, xd1, ye, x, ye);
             break;
         case 11: {
             const int32_t codes[] = {0, 5, 100, -1};
@@ -164,12 +173,12 @@ void AppendRandom(TJGdata& g, Random& r) {
                 : g.A_SolidD(x, y, d, 2, 0, 0, 360, 0);
             break;
         case 13:
-            own ? g.A_SolidO(at, x, y, d + 1, 1, 0, 0, 360, d)
-                : g.A_SolidO(x, y, d + 1, 0.5, ang, 0, 180, d);
+            own ? g.A_SolidO(at, x, y, d1, 1, 0, 0, 360, d)
+                : g.A_SolidO(x, y, d1, 0.5, ang, 0, 180, d);
             break;
         default:
-            own ? g.A_SolidG(at, x, y, d + 1, 1, 0, 0, 360, d)
-                : g.A_SolidG(x, y, d + 2, 1, 0, ang, 90, d + 1);
+            own ? g.A_SolidG(at, x, y, d1, 1, 0, 0, 360, d)
+                : g.A_SolidG(x, y, d2, 1, 0, ang, 90, d1);
             break;
     }
 }
