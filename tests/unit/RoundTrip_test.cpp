@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -56,28 +57,41 @@ void WriteUtf8File(const std::string& path, const std::u16string& text) {
 // (with flags inside and an empty block that uses up a curve number).
 std::u16string HostFile(Random& r, bool widF, bool zusun) {
     std::u16string f;
-    auto line = [&](const std::u16string& s) { f += s + u"\r\n"; };
-    if (zusun) line(u"bz");
-    line(u"cn\"$ＭＳ 明朝");
-    line(u"lg" + IntToText(r.Int(0, 9)));
-    line(u"ly" + IntToText(r.Int(0, 9)));
-    if (widF) line(u"lw" + IntToText(r.Int(0, 9)));
+    // One line of words joined by spaces.
+    auto line = [&](std::initializer_list<std::u16string> words) {
+        bool first = true;
+        for (const std::u16string& w : words) {
+            if (!first) f += u' ';
+            f += w;
+            first = false;
+        }
+        f += u"\r\n";
+    };
+    auto code = [&](std::u16string_view c, int32_t v) {
+        std::u16string s(c);
+        s += IntToText(v);
+        line({s});
+    };
+    if (zusun) line({u"bz"});
+    line({u"cn\"$ＭＳ 明朝"});
+    code(u"lg", r.Int(0, 9));
+    code(u"ly", r.Int(0, 9));
+    if (widF) code(u"lw", r.Int(0, 9));
     const int blocks = r.Int(1, 8);
     for (int b = 0; b < blocks; ++b) {
-        line(u"lc" + IntToText(r.Of(kColours)));
-        line(u"lt" + IntToText(r.Int(1, 9)));
+        code(u"lc", r.Of(kColours));
+        code(u"lt", r.Int(1, 9));
         if (r.OneIn(3))  // a plain line between curves
-            line(Num(r.Coord()) + u" 0 " + Num(r.Positive()) + u" 1");
-        line(u"pl");
+            line({Num(r.Coord()), u"0", Num(r.Positive()), u"1"});
+        line({u"pl"});
         const int lines = r.OneIn(5) ? 0 : r.Int(1, 6);
         for (int i = 0; i < lines; ++i) {
-            if (r.OneIn(3)) line(u"z" + IntToText(r.Int(1, 5)));
-            if (r.OneIn(4)) line(u"hhp" + IntToText(r.Int(1, 9)));
+            if (r.OneIn(3)) code(u"z", r.Int(1, 5));
+            if (r.OneIn(4)) code(u"hhp", r.Int(1, 9));
             const int x = r.Coord();
-            line(Num(x) + u" " + Num(i * 1000) + u" " + Num(x + 1000) + u" " +
-                 Num(i * 1000 + 1000));
+            line({Num(x), Num(i * 1000), Num(x + 1000), Num(i * 1000 + 1000)});
         }
-        line(u"#");
+        line({u"#"});
     }
     return f;
 }
