@@ -275,15 +275,24 @@ void Fields(JsonWriter& j, const TJwwEntSldD& e) {
     Field(j, "ri", e.ri);
 }
 
+// The kind's name and the index entry itself (records have a field `no`
+// of their own, so the entry is an object of its own).
+void Kind(JsonWriter& j, std::string_view kind, const TJwwEntNo& e) {
+    Field(j, "kind", std::u16string(kind.begin(), kind.end()));
+    j.Key("EntNo");
+    j.BeginObject();
+    Field(j, "yn", e.yn);
+    Field(j, "no", e.no);
+    j.EndObject();
+}
+
 // One index entry: its kind, its position and the record's fields. An
 // entry that points outside its array shows only what the index says.
 template <class Rec>
 void Entity(JsonWriter& j, std::string_view kind, const TJwwEntNo& e,
             const std::vector<Rec>& array, int32_t count) {
     j.BeginObject();
-    Field(j, "kind", std::u16string(kind.begin(), kind.end()));
-    Field(j, "yn", e.yn);
-    Field(j, "no", e.no);
+    Kind(j, kind, e);
     if (e.no >= 0 && e.no < count && static_cast<size_t>(e.no) < array.size()) {
         const Rec& r = array[static_cast<size_t>(e.no)];
         Attr(j, "att", r.att);
@@ -326,9 +335,7 @@ void Entity(JsonWriter& j, const TJGdata& g, const TJwwEntNo& e) {
             return Entity(j, "sg", e, g.EntSldG, g.EntSldGN);
         default: {
             j.BeginObject();
-            Field(j, "kind", std::u16string(u"?"));
-            Field(j, "yn", e.yn);
-            Field(j, "no", e.no);
+            Kind(j, "?", e);
             j.EndObject();
         }
     }
