@@ -132,9 +132,10 @@ TEST_F(QtDialog, ControlsSitWhereTheyBelongWithTheirCaptions) {
         {"Label3", "Panel1", {88, 124, 30, 16}, k327text::kLabel3},
         {"Memo1", "Panel1", {272, 8, 193, 137}, {}},
         {"GroupBox2", "Panel1", {8, 8, 249, 105}, k327text::kGroupBox2},
-        {"RadioButton1", "GroupBox2", {8, 24, 89, 17},
-         k327text::kRadioButton1},
-        {"RadioButton2", "GroupBox2", {112, 24, 113, 17},
+        {"RadioButton1", "GroupBox2", {8, 24, 89, 17}, k327text::kRadioButton1},
+        {"RadioButton2",
+         "GroupBox2",
+         {112, 24, 113, 17},
          k327text::kRadioButton2},
         {"Label1", "GroupBox2", {112, 52, 38, 16}, k327text::kLabel1},
         {"ComboBox1", "GroupBox2", {160, 48, 73, 24}, {}},
@@ -148,8 +149,8 @@ TEST_F(QtDialog, ControlsSitWhereTheyBelongWithTheirCaptions) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->geometry(), e.geometry);
         const QWidget* parent = w->parentWidget();
-        EXPECT_EQ(parent == &dialog ? std::string() :
-                                      parent->objectName().toStdString(),
+        EXPECT_EQ(parent == &dialog ? std::string()
+                                    : parent->objectName().toStdString(),
                   e.parent);
         if (e.caption.empty()) continue;
         QString text;
@@ -202,9 +203,8 @@ TEST_F(QtDialog, TabVisitsTheControlsInOrder) {
         visited.push_back(FocusName());
     }
     EXPECT_EQ(visited, (std::vector<std::string>{
-                           "RadioButton1", "RadioButton2", "ComboBox1",
-                           "Edit1", "ComboBox2", "Button1", "Button2",
-                           "RadioButton1"}));
+                           "RadioButton1", "RadioButton2", "ComboBox1", "Edit1",
+                           "ComboBox2", "Button1", "Button2", "RadioButton1"}));
 }
 
 TEST_F(QtDialog, EnterPressesOkEvenFromTheMemo) {
@@ -216,8 +216,10 @@ TEST_F(QtDialog, EnterPressesOkEvenFromTheMemo) {
               "lg0\r\nly0\r\nlc1\r\npn1\r\nlt1\r\npt 10 20 1 0 -1\r\n"
               "pt 30 40 1 0 -1\r\npt 4 1 1 0 -1\r\n");
     EXPECT_EQ(folder.Read("k327.dat"),
-              "\xEF\xBB\xBF" "50\r\n50\r\n1\r\n0\r\n1\r\n0\r\n");
-    EXPECT_EQ(Control<QLabel>("LabelM")->text(), QStringLiteral("ファイル生成中です"));
+              "\xEF\xBB\xBF"
+              "50\r\n50\r\n1\r\n0\r\n1\r\n0\r\n");
+    EXPECT_EQ(Control<QLabel>("LabelM")->text(),
+              QStringLiteral("ファイル生成中です"));
 }
 
 TEST_F(QtDialog, EscapeAndAltNCancelWithoutWriting) {
@@ -255,8 +257,8 @@ TEST_F(QtDialog, AltSMovesIntoTheDrawingTypeGroup) {
 }
 
 TEST_F(QtDialog, Screenshot) {
-    const std::string path = std::string(K327_SCREENSHOT_DIR) +
-                             "/k327-dialog.png";
+    const std::string path =
+        std::string(K327_SCREENSHOT_DIR) + "/k327-dialog.png";
     ASSERT_TRUE(dialog.grab().save(QString::fromStdString(path)));
     EXPECT_TRUE(std::filesystem::exists(path));
 }
