@@ -146,6 +146,19 @@ void TQtForm1::closeEvent(QCloseEvent* event) {
 
 void TQtForm1::reject() { form_.Button2Click(); }
 
+// Tab enters the radio group at its checked button, as dialogs do; Qt
+// itself would enter at the first button of the group.
+bool TQtForm1::focusNextPrevChild(bool next) {
+    const bool moved = QDialog::focusNextPrevChild(next);
+    QWidget* const focus = focusWidget();
+    if (focus == RadioButton1 && RadioButton2->isChecked()) {
+        RadioButton2->setFocus(Qt::TabFocusReason);
+    } else if (focus == RadioButton2 && RadioButton1->isChecked()) {
+        RadioButton1->setFocus(Qt::TabFocusReason);
+    }
+    return moved;
+}
+
 void TQtForm1::CheckRadioButton(int which) {
     (which == 2 ? RadioButton2 : RadioButton1)->setChecked(true);
 }

@@ -196,15 +196,42 @@ TEST_F(QtDialog, ControlsSitWhereTheyBelongWithTheirCaptions) {
 }
 
 TEST_F(QtDialog, TabVisitsTheControlsInOrder) {
-    Control<QRadioButton>("RadioButton1")->setFocus();
+    // The focus chain holds every tab stop in the dialog's order.
+    std::vector<std::string> chain;
+    QWidget* first = Control<QWidget>("RadioButton1");
+    QWidget* w = first;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible())
+            chain.push_back(w->objectName().toStdString());
+        w = w->nextInFocusChain();
+    } while (w != first);
+    EXPECT_EQ(chain, (std::vector<std::string>{
+                         "RadioButton1", "RadioButton2", "ComboBox1", "Edit1",
+                         "ComboBox2", "Button1", "Button2"}));
+
+    // Tab enters the radio group at its checked button; the arrow keys
+    // move within the group, as in any dialog.
+    Control<QRadioButton>("RadioButton2")->setChecked(true);
+    Control<QPushButton>("Button2")->setFocus();
     std::vector<std::string> visited{FocusName()};
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 6; ++i) {
         Key(Qt::Key_Tab);
         visited.push_back(FocusName());
     }
     EXPECT_EQ(visited, (std::vector<std::string>{
-                           "RadioButton1", "RadioButton2", "ComboBox1", "Edit1",
-                           "ComboBox2", "Button1", "Button2", "RadioButton1"}));
+                           "Button2", "RadioButton2", "ComboBox1", "Edit1",
+                           "ComboBox2", "Button1", "Button2"}));
+    Control<QComboBox>("ComboBox1")->setFocus();
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(FocusName(), "RadioButton2");  // also entered backwards
+    Key(Qt::Key_Left);
+    EXPECT_EQ(FocusName(), "RadioButton1");
+    EXPECT_TRUE(Control<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>("RadioButton2")->isChecked());
+    // The memo is no tab stop: Tab from the shape list skips past it too.
+    Control<QComboBox>("ComboBox1")->setFocus();
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(FocusName(), "Edit1");
 }
 
 TEST_F(QtDialog, EnterPressesOkEvenFromTheMemo) {

@@ -65,7 +65,7 @@ TProgressLabel NoProgress() {
                           [] { return std::chrono::steady_clock::now(); });
 }
 
-void Run(TJGdata& g, const TPlaceChoice& choice) {
+void PlaceAll(TJGdata& g, const TPlaceChoice& choice) {
     TBasePointSet served;
     TProgressLabel progress = NoProgress();
     g.S_Init();
@@ -114,6 +114,7 @@ TEST(PlacementRun, ServesEachDistinctBasePointOnce) {
          {{1, 1}, {7, 8}, {1, 1}},
          {"pt 7 8", "pt 1 1"}},
         {"zero and minus zero", {{0, 0}, {-0.0, -0.0}}, {}, {"pt 0 0"}},
+        {"minus zero first", {{-0.0, -0.0}, {0, 0}}, {}, {"pt 0 0"}},
         {"empty container", {}, {}, {}},
     };
     for (const DuplicateCase& c : cases) {
@@ -121,7 +122,7 @@ TEST(PlacementRun, ServesEachDistinctBasePointOnce) {
         TJGdata g;
         for (Pt p : c.texts) AddText(g, p);
         for (Pt p : c.dims) AddDim(g, p);
-        Run(g, {});
+        PlaceAll(g, {});
         EXPECT_EQ(PointLines(g), c.expected);
     }
 }
@@ -143,7 +144,7 @@ TEST(PlacementRun, MarkerLinesFollowTheChoice) {
         SCOPED_TRACE(c.expected);
         TJGdata g;
         AddText(g, {10, 20});
-        Run(g, c.choice);
+        PlaceAll(g, c.choice);
         EXPECT_EQ(PointLines(g), std::vector<std::string>{c.expected});
     }
 }
@@ -157,14 +158,14 @@ TEST(PlacementRun, AttributeLinesComeFirstAndBzLeads) {
     g.WidF = true;
     g.CurWid = 7;
     AddDim(g, {1, 2});
-    Run(g, {0, 0, 1, 12});
+    PlaceAll(g, {0, 0, 1, 12});
     EXPECT_EQ(Lines(g),
               (std::vector<std::string>{"bz", "lgA", "ly3", "lc103", "pn103",
                                         "lt1", "lw0", "pt 1 2"}));
 
     TJGdata current;  // colour -1 (no selection) is the current colour
     current.CurCol = 5;
-    Run(current, {0, 0, 1, -1});
+    PlaceAll(current, {0, 0, 1, -1});
     EXPECT_EQ(Lines(current),
               (std::vector<std::string>{"lg0", "ly0", "lc5", "pn5", "lt1"}));
 }
@@ -180,7 +181,7 @@ TEST(PlacementRun, ManyPointsKeepArrayOrderTextsFirst) {
         AddDim(g, {0, double(i + 1)});
         expected.push_back("pt 0 " + std::to_string(i + 1));
     }
-    Run(g, {});
+    PlaceAll(g, {});
     EXPECT_EQ(PointLines(g), expected);
 }
 
@@ -207,7 +208,7 @@ TEST(PlacementRun, ProgressCaptionsEndEachPhase) {
 
     shown.clear();
     TJGdata empty;
-    Run(empty, {});
+    PlaceAll(empty, {});
     TProgressLabel direct([&](const std::u16string& c) { shown.push_back(c); },
                           [t0] { return t0; });
     RunPlacement(empty, {}, served, direct);
@@ -246,9 +247,9 @@ TEST(BasePointSet, GrowsByOneHundredAndKeepsOrder) {
 // The served/not-served decision of a literal scan over all served points.
 TEST(BasePointSet, AgreesWithLiteralScanOnRandomNearDuplicates) {
     std::mt19937_64 rng(327);
-    std::uniform_int_distribution<int> centre(0, 1999);
+    std::uniform_int_distribution<int> centre(0, 399);
     std::uniform_int_distribution<int> jitter(-3, 3);
-    std::uniform_int_distribution<int> kind(0, 99);
+    std::uniform_int_distribution<int> kind(0, 999);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
 
@@ -265,6 +266,7 @@ TEST(BasePointSet, AgreesWithLiteralScanOnRandomNearDuplicates) {
         x += jitter(rng) * 0.5E-10;
         y += jitter(rng) * 0.5E-10;
         const int k = kind(rng);
+        if (c % 89 == 0 && k % 2 == 1) x = -x;  // minus zero among them
         if (k == 0) x = nan;
         if (k == 1) y = -inf;
         points.push_back({x, y});
@@ -295,5 +297,5 @@ TEST(BasePointSet, AgreesWithLiteralScanOnRandomNearDuplicates) {
     }
     // Near-duplicates really occurred, and so did several points per centre.
     EXPECT_LT(scanned.size(), points.size() / 2);
-    EXPECT_GT(scanned.size(), 4000u);
+    EXPECT_GT(scanned.size(), 2000u);
 }
