@@ -141,7 +141,7 @@ TEST(SettingsFile, OkRemembersChoicesAndTheMovedWindow) {
     run.view.top = -8;
     run.view.checkedRadio = 2;
     run.view.combo1 = 5;
-    run.view.edit1 = u"0.25";
+    run.view.SetEdit1Text(u"0.25");
     run.view.combo2 = 265;
     run.form.Button1Click();
     EXPECT_EQ(folder.Read("k327.dat"),
@@ -160,7 +160,7 @@ TEST(SettingsFile, CancelLeavesBothFilesByteForByte) {
         run.form.FormShow();
         run.view.left = 400;
         run.view.checkedRadio = 1;
-        run.view.edit1 = u"9";
+        run.view.SetEdit1Text(u"9");
         if (viaCancel) {
             run.form.Button2Click();
         } else {
