@@ -12,7 +12,11 @@ if(Qt6_FOUND AND TARGET k327qt)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endif()
 
+# Registered once jwg is built with its place command.
 if(TARGET jwg)
+  get_target_property(JWG_SOURCES jwg SOURCES)
+endif()
+if(TARGET jwg AND JWG_SOURCES MATCHES "Place\\.cpp")
   add_test(NAME jwg_place
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/jwg_place_test.sh $<TARGET_FILE:jwg>
             ${CMAKE_CURRENT_SOURCE_DIR}/data/k327)
