@@ -15,10 +15,10 @@ struct Subcommand {
     Command run;
 };
 
-// "place" joins this table once its command has landed.
 constexpr Subcommand kSubcommands[] = {
     {u"dump", CmdDump},
     {u"reemit", CmdReemit},
+    {u"place", CmdPlace},
 };
 
 constexpr std::string_view kUsage =
@@ -29,6 +29,9 @@ constexpr std::string_view kUsage =
     "  reemit [options] FILE [-o OUT]\n"
     "                 write every entity of FILE back as commands, with\n"
     "                 optional attribute overrides (jwg reemit --help)\n"
+    "  place [--marker SHAPE] [--scale S] [--color N] FILE [-o OUT]\n"
+    "                 put a point (or marker) at every text's base point,\n"
+    "                 as the dialog's OK does\n"
     "\n"
     "exit codes: 0 done, 1 failed, 2 wrong command line\n";
 
