@@ -1,8 +1,10 @@
 // Drives the real Win32 dialog in-process with window messages: layout,
 // keyboard, and what OK, Cancel and the other ways of closing write.
 #include <gtest/gtest.h>
-#include <imm.h>
+// clang-format off
 #include <windows.h>
+#include <imm.h>  // after windows.h
+// clang-format on
 
 #include <filesystem>
 #include <fstream>
@@ -189,40 +191,39 @@ TEST_F(GuiTest, EveryControlHasItsClassCaptionPlaceAndStyle) {
         const wchar_t* cls;
         const wchar_t* caption;  // nullptr: not checked
         int x, y, w, h;
-        LONG_PTR styleOn;
-        LONG_PTR styleOff;
+        int type;          // the style's low four bits (control type); -1: any
+        LONG_PTR on, off;  // style bits that must be set, must be clear
     };
-    const LONG_PTR kType = 0x0F;  // button and static type bits
     const Spec specs[] = {
-        {Ctl::Panel1, Ctl::Count, L"K327Panel", L"", 0, 0, 471, 165, 0, 0},
-        {Ctl::Panel2, Ctl::Count, L"K327Panel", L"", 0, 165, 471, 41, 0, 0},
+        {Ctl::Panel1, Ctl::Count, L"K327Panel", L"", 0, 0, 471, 165, -1, 0, 0},
+        {Ctl::Panel2, Ctl::Count, L"K327Panel", L"", 0, 165, 471, 41, -1, 0, 0},
         {Ctl::Button1, Ctl::Panel2, L"Button", L"ＯＫ (&Y)", 4, 4, 85, 35,
-         BS_DEFPUSHBUTTON | WS_TABSTOP, 0},
+         BS_DEFPUSHBUTTON, WS_TABSTOP, 0},
         {Ctl::Button2, Ctl::Panel2, L"Button", L"キャンセル (&N)", 100, 4, 130,
-         35, WS_TABSTOP, kType},
+         35, BS_PUSHBUTTON, WS_TABSTOP, 0},
         {Ctl::LabelM, Ctl::Panel1, L"Static", nullptr, 1, 148, 469, 16,
-         SS_CENTER, 0},
-        {Ctl::Label3, Ctl::Panel1, L"Static", L"線色", 88, 124, 30, 16, 0,
-         kType},
-        {Ctl::Memo1, Ctl::Panel1, L"Edit", nullptr, 272, 8, 193, 137,
+         SS_CENTER, 0, WS_TABSTOP},
+        {Ctl::Label3, Ctl::Panel1, L"Static", L"線色", 88, 124, 30, 16, SS_LEFT,
+         0, WS_TABSTOP},
+        {Ctl::Memo1, Ctl::Panel1, L"Edit", nullptr, 272, 8, 193, 137, -1,
          ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOHSCROLL,
          WS_TABSTOP | ES_WANTRETURN},
         {Ctl::GroupBox2, Ctl::Panel1, L"Button", L"作図タイプ(&S)", 8, 8, 249,
-         105, BS_GROUPBOX, 0},
+         105, BS_GROUPBOX, 0, WS_TABSTOP},
         {Ctl::RadioButton1, Ctl::GroupBox2, L"Button", L"点", 8, 24, 89, 17,
-         BS_AUTORADIOBUTTON | WS_GROUP, 0},
+         BS_AUTORADIOBUTTON, WS_GROUP, 0},
         {Ctl::RadioButton2, Ctl::GroupBox2, L"Button", L"点マーカー", 112, 24,
-         113, 17, BS_AUTORADIOBUTTON, WS_GROUP},
-        {Ctl::Label1, Ctl::GroupBox2, L"Static", L"種類：", 112, 52, 38, 16, 0,
-         kType},
+         113, 17, BS_AUTORADIOBUTTON, 0, WS_GROUP},
+        {Ctl::Label1, Ctl::GroupBox2, L"Static", L"種類：", 112, 52, 38, 16,
+         SS_LEFT, 0, WS_TABSTOP},
         {Ctl::ComboBox1, Ctl::GroupBox2, L"ComboBox", nullptr, 160, 48, 73, 24,
-         CBS_DROPDOWNLIST | WS_TABSTOP, CBS_SORT},
-        {Ctl::Label2, Ctl::GroupBox2, L"Static", L"倍率：", 112, 76, 38, 16, 0,
-         kType},
-        {Ctl::Edit1, Ctl::GroupBox2, L"Edit", nullptr, 160, 72, 73, 24,
-         WS_TABSTOP, ES_MULTILINE},
+         CBS_DROPDOWNLIST, WS_TABSTOP, CBS_SORT},
+        {Ctl::Label2, Ctl::GroupBox2, L"Static", L"倍率：", 112, 76, 38, 16,
+         SS_LEFT, 0, WS_TABSTOP},
+        {Ctl::Edit1, Ctl::GroupBox2, L"Edit", nullptr, 160, 72, 73, 24, -1,
+         WS_TABSTOP, ES_MULTILINE | ES_READONLY},
         {Ctl::ComboBox2, Ctl::Panel1, L"ComboBox", nullptr, 128, 120, 113, 24,
-         CBS_DROPDOWNLIST | WS_TABSTOP, CBS_SORT},
+         CBS_DROPDOWNLIST, WS_TABSTOP, CBS_SORT},
     };
     for (const Spec& s : specs) {
         SCOPED_TRACE(static_cast<int>(s.id));
@@ -231,7 +232,9 @@ TEST_F(GuiTest, EveryControlHasItsClassCaptionPlaceAndStyle) {
         HWND parent = s.parent == Ctl::Count ? Form() : C(s.parent);
         EXPECT_EQ(GetParent(h), parent);
         EXPECT_EQ(_wcsicmp(ClassOf(h).c_str(), s.cls), 0) << ClassOf(h).c_str();
-        if (s.caption) EXPECT_EQ(TextOf(h), s.caption);
+        if (s.caption) {
+            EXPECT_EQ(TextOf(h), s.caption);
+        }
         RECT r{};
         GetWindowRect(h, &r);
         MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
@@ -241,11 +244,13 @@ TEST_F(GuiTest, EveryControlHasItsClassCaptionPlaceAndStyle) {
         EXPECT_EQ(r.bottom - r.top, s.h);
         auto style = GetWindowLongPtrW(h, GWL_STYLE);
         EXPECT_TRUE(style & WS_VISIBLE);
-        if ((s.styleOn & kType) != 0 || (s.styleOff & kType) == kType)
-            EXPECT_EQ(style & kType, s.styleOn & kType);
-        EXPECT_EQ(style & (s.styleOn & ~kType), s.styleOn & ~kType);
-        EXPECT_EQ(style & (s.styleOff & ~kType), 0);
+        if (s.type >= 0) {
+            EXPECT_EQ(style & 0x0F, s.type);
+        }
+        EXPECT_EQ(style & s.on, s.on);
+        EXPECT_EQ(style & s.off, 0);
 
+        if (s.parent == Ctl::Count) continue;  // panels show no text
         LOGFONTW lf{};
         auto font = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
         ASSERT_TRUE(font);
