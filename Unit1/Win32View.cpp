@@ -275,6 +275,14 @@ bool Win32View::PreTranslate(MSG& msg) {
                 break;
         }
     }
+    // The read-only memo takes every key as a multi-line edit box does;
+    // Enter and Esc go to the buttons instead.
+    if (msg.message == WM_KEYDOWN && msg.hwnd == Control(Ctl::Memo1) &&
+        (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
+        Ctl button = msg.wParam == VK_RETURN ? Ctl::Button1 : Ctl::Button2;
+        SendMessageW(Control(button), BM_CLICK, 0, 0);
+        return true;
+    }
     return IsDialogMessageW(window_, &msg) != FALSE;
 }
 

@@ -5,17 +5,25 @@ here_src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$here_src/build/wineprefix}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export LOCPATH=$WINEPREFIX/../k327-locale
+
+# The Japanese locale: the system's, or one compiled into the build tree
+# (the same place scripts/wine-run.sh uses).
+k327_locale() {
+    locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
+    local locales=$here_src/build/locale
+    if [ ! -d "$locales/ja_JP.UTF-8" ]; then
+        mkdir -p "$locales"
+        localedef -i ja_JP -f UTF-8 "$locales/ja_JP.UTF-8" 2>/dev/null || true
+    fi
+    [ -d "$locales/ja_JP.UTF-8" ] && export LOCPATH=$locales
+    return 0
+}
 
 k327_wine_setup() {
+    k327_locale
     local stamp=$WINEPREFIX/k327-gui-setup-1
     [ -f "$stamp" ] && return 0
-    mkdir -p "$WINEPREFIX" "$LOCPATH"
-    # A Japanese UTF-8 locale of our own (no root needed).
-    if [ ! -d "$LOCPATH/ja_JP.UTF-8" ]; then
-        localedef -i ja_JP -f UTF-8 "$LOCPATH/ja_JP.UTF-8" >/dev/null 2>&1 ||
-            [ -d "$LOCPATH/ja_JP.UTF-8" ]
-    fi
+    mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
     # Wine's own fonts (Tahoma among them) are not loaded from its data
