@@ -13,6 +13,8 @@ zipfile=$out/$name.zip
 rm -rf "$out/package" "$zipfile"
 mkdir -p "$stage"
 cp "$build/Unit1/k327.exe" "$build/Unit1/k327.bat" "$build/jwg/jwg.exe" "$stage/"
+# No symbols in what users get.
+x86_64-w64-mingw32-strip "$stage/k327.exe" "$stage/jwg.exe"
 { printf '\xEF\xBB\xBF'; sed 's/\r$//; s/$/\r/' "$src/docs/k327-guide-ja.md"; } \
     >"$stage/readme_ja.txt"
 # Same bytes for the same inputs: fixed times, no extra attributes.
