@@ -31,3 +31,8 @@ add_test(NAME win32_exe_imports
 add_test(NAME win32_package
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/package-win.sh
           ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/artifacts ${PROJECT_VERSION})
+
+# One Wine prefix serves them all: never two at once, and a hung dialog
+# fails its test instead of holding the run.
+set_tests_properties(win32_gui win32_smoke win32_screenshot PROPERTIES
+  RESOURCE_LOCK k327_wineprefix TIMEOUT 300)
