@@ -213,18 +213,18 @@ TEST(FloatToText, WritesTheGeneralForm) {
 }
 
 // Checks the form rules of one FloatToText result; empty when it obeys.
-std::string FormFault(const std::u16string& t) {
-    if (t.find(u'+') != std::u16string::npos) return "plus sign";
+std::string FormFault(std::u16string_view t) {
+    if (t.find(u'+') != std::u16string_view::npos) return "plus sign";
     const size_t e = t.find(u'E');
-    const std::u16string mantissa = t.substr(0, e);
-    if (e != std::u16string::npos) {
+    const std::u16string_view mantissa = t.substr(0, e);
+    if (e != std::u16string_view::npos) {
         size_t d = e + 1;
         if (d < t.size() && t[d] == u'-') ++d;
         if (d >= t.size()) return "empty exponent";
         if (t[d] == u'0') return "leading exponent zero";
     }
     const size_t dot = mantissa.find(u'.');
-    if (dot != std::u16string::npos) {
+    if (dot != std::u16string_view::npos) {
         if (dot + 1 >= mantissa.size()) return "bare point";
         if (mantissa.back() == u'0') return "trailing fractional zero";
     }
@@ -241,6 +241,7 @@ TEST(FloatToText, RoundTripsFifteenDigitsOverTheExponentRange) {
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> exponent(-330, 310);
     int inWindow = 0;
+    std::u16string t;
     for (int k = 0; k < 1'000'000; ++k) {
         // A decimal of up to 15 significant digits, read as its nearest
         // double.
@@ -255,7 +256,8 @@ TEST(FloatToText, RoundTripsFifteenDigitsOverTheExponentRange) {
         double v = 0.0;
         if (std::from_chars(buf, p, v).ec != std::errc()) continue;
 
-        const std::u16string t = FloatToText(v);
+        t.clear();
+        AppendFloatText(t, v);
         const std::string fault = FormFault(t);
         ASSERT_TRUE(fault.empty()) << fault << ": " << Narrow(t);
         const double a = std::fabs(v);
