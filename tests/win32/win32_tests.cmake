@@ -17,7 +17,8 @@ add_test(NAME win32_gui
 # The answer of the real k327.exe against `jwg place` of the Linux build.
 add_test(NAME win32_smoke
   COMMAND ${K327_WIN32_TESTS}/run-gui.sh ${K327_WIN32_TESTS}/smoke.sh
-          $<TARGET_FILE:k327> ${CMAKE_CURRENT_BINARY_DIR}/smoke_work)
+          $<TARGET_FILE:k327> $<TARGET_FILE_DIR:k327>/k327.bat
+          ${CMAKE_CURRENT_BINARY_DIR}/smoke_work)
 set_tests_properties(win32_smoke PROPERTIES SKIP_RETURN_CODE 77)
 
 add_test(NAME win32_screenshot
