@@ -14,7 +14,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
 xvfb=$!
 cleanup() {
     # A dialog left open by a failed test must not keep the run waiting.
-    timeout 30 wineserver -w 2>/dev/null || wineserver -k 2>/dev/null || true
+    timeout 15 wineserver -w 2>/dev/null || wineserver -k 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
     wait "$xvfb" 2>/dev/null || true
     rm -f "$fdfile"
