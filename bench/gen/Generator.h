@@ -32,6 +32,7 @@ struct Options {
     double dupShare = 0.0;   // exact repeats of an earlier fresh point
     double nearShare = 0.0;  // within 4e-11 per coordinate of one
     bool zusun = true;       // the "bz" header line
+    bool operator==(const Options&) const = default;
 };
 
 // What the file holds, counted as the reader will count it.
