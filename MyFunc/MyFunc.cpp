@@ -1,1 +1,314 @@
-// to be written
+// Text and number helpers. Numbers are converted with std::to_chars /
+// std::from_chars only, so the text form never depends on a locale.
+#include "MyFunc/MyFunc.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "MyFunc/Platform.h"
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Value of a hexadecimal digit, or -1.
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// Hexadecimal digits after a prefix: at least one, at most 32 bits.
+int32_t ReadHex(std::u16string_view s, size_t i, bool negative) {
+    if (i >= s.size()) return 0;
+    uint32_t v = 0;
+    for (; i < s.size(); ++i) {
+        int d = HexValue(s[i]);
+        if (d < 0 || v > 0x0FFFFFFFu) return 0;
+        v = v * 16 + static_cast<uint32_t>(d);
+    }
+    if (negative) v = 0u - v;
+    return static_cast<int32_t>(v);  // modular since C++20
+}
+
+// Decimal digits only, within the 32-bit range.
+int32_t ReadDec(std::u16string_view s, size_t i, bool negative) {
+    if (i >= s.size()) return 0;
+    const uint64_t limit = negative ? 2147483648u : 2147483647u;
+    uint64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (!IsDigit(s[i])) return 0;
+        v = v * 10 + static_cast<uint64_t>(s[i] - u'0');
+        if (v > limit) return 0;
+    }
+    return static_cast<int32_t>(negative ? 0u - v : v);
+}
+
+// Appends ASCII text as UTF-16 code units.
+void AppendAscii(std::u16string& out, const char* first, const char* last) {
+    out.append(first, last);  // every char is ASCII: widening is exact
+}
+
+// The significant digits and decimal exponent of |v| rounded to 15
+// digits: |v| = 0.d1...dn x 10^E, trailing zeros dropped.
+struct Digits15 {
+    std::array<char, 15> d{};
+    int n = 0;
+    int E = 0;
+};
+
+Digits15 RoundTo15(double magnitude) {
+    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde+XX".
+    std::array<char, 40> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                             std::chars_format::scientific, 17);
+    std::array<char, 18> dig{};
+    dig[0] = buf[0];
+    for (int k = 1; k < 18; ++k) dig[k] = buf[k + 1];  // skip the "."
+    int exp10 = 0;
+    const char* e = buf.data() + 20;  // the exponent's sign, after "e"
+    const bool expNeg = *e == '-';
+    std::from_chars(e + 1, res.ptr, exp10);
+    if (expNeg) exp10 = -exp10;
+
+    Digits15 r;
+    r.E = exp10 + 1;
+    for (int k = 0; k < 15; ++k) r.d[k] = dig[k];
+    if (dig[15] >= '5') {  // half-up on the 16th digit, carry to the left
+        int k = 14;
+        while (k >= 0 && r.d[k] == '9') r.d[k--] = '0';
+        if (k >= 0) {
+            ++r.d[k];
+        } else {
+            r.d[0] = '1';  // 999... became 1000..., one place higher
+            ++r.E;
+        }
+    }
+    r.n = 15;
+    while (r.n > 1 && r.d[r.n - 1] == '0') --r.n;
+    return r;
+}
+
+// Writes the text form of v into buf (at least 32 chars); returns the end.
+char* FormatFloat(char* p, double v) {
+    if (std::isnan(v)) {
+        for (char c : std::string_view("NAN")) *p++ = c;
+        return p;
+    }
+    if (std::signbit(v) && v != 0.0) *p++ = '-';
+    if (std::isinf(v)) {
+        for (char c : std::string_view("INF")) *p++ = c;
+        return p;
+    }
+    if (v == 0.0) {
+        *p++ = '0';
+        return p;
+    }
+    const Digits15 r = RoundTo15(std::fabs(v));
+    if (r.E > 15 || r.E < -3) {
+        *p++ = r.d[0];
+        if (r.n > 1) {
+            *p++ = '.';
+            for (int k = 1; k < r.n; ++k) *p++ = r.d[k];
+        }
+        *p++ = 'E';
+        const int x = r.E - 1;
+        if (x < 0) *p++ = '-';
+        p = std::to_chars(p, p + 8, x < 0 ? -x : x).ptr;
+    } else if (r.E <= 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int k = 0; k < -r.E; ++k) *p++ = '0';
+        for (int k = 0; k < r.n; ++k) *p++ = r.d[k];
+    } else {
+        for (int k = 0; k < r.E; ++k) *p++ = k < r.n ? r.d[k] : '0';
+        if (r.n > r.E) {
+            *p++ = '.';
+            for (int k = r.E; k < r.n; ++k) *p++ = r.d[k];
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+int32_t TextToInt(std::u16string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i >= s.size()) return 0;
+    if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')
+        return ReadHex(s, i + 1, negative);
+    if (s[i] == u'0' && i + 1 < s.size() &&
+        (s[i + 1] == u'x' || s[i + 1] == u'X'))
+        return ReadHex(s, i + 2, negative);
+    return ReadDec(s, i, negative);
+}
+
+int32_t TextToInt(const std::u16string& s) {
+    return TextToInt(std::u16string_view(s));
+}
+
+int32_t TextToInt(const char16_t* s) {
+    return TextToInt(std::u16string_view(s));
+}
+
+std::u16string IntToText(int32_t v) {
+    std::u16string out;
+    AppendIntText(out, v);
+    return out;
+}
+
+void AppendIntText(std::u16string& out, int32_t v) {
+    std::array<char, 16> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    AppendAscii(out, buf.data(), res.ptr);
+}
+
+double TextToFloat(std::u16string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i >= s.size()) return 0.0;
+
+    // Grammar: digits ["." digits] [("E"|"e") [sign] digits], nothing else.
+    const size_t start = i;
+    size_t mantissaDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+    }
+    if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
+        ++i;
+        if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
+        size_t expDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+        if (expDigits == 0) return 0.0;
+    }
+    if (i != s.size() || mantissaDigits == 0) return 0.0;
+
+    // An ASCII copy for from_chars; long texts (rare) use the heap.
+    const size_t len = s.size() - start;
+    std::array<char, 64> small{};
+    std::string large;
+    char* buf = small.data();
+    if (len > small.size()) {
+        large.resize(len);
+        buf = large.data();
+    }
+    for (size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(s[start + k]);
+
+    double v = 0.0;
+    auto res = std::from_chars(buf, buf + len, v);
+    if (res.ec != std::errc() || res.ptr != buf + len) return 0.0;
+    return negative ? -v : v;
+}
+
+double TextToFloat(const std::u16string& s) {
+    return TextToFloat(std::u16string_view(s));
+}
+
+double TextToFloat(const char16_t* s) {
+    return TextToFloat(std::u16string_view(s));
+}
+
+std::u16string FloatToText(double v) {
+    std::u16string out;
+    AppendFloatText(out, v);
+    return out;
+}
+
+void AppendFloatText(std::u16string& out, double v) {
+    std::array<char, 40> buf{};
+    char* end = FormatFloat(buf.data(), v);
+    AppendAscii(out, buf.data(), end);
+}
+
+double PointDistance(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+int32_t TextLength(const std::u16string& s) {
+    return static_cast<int32_t>(s.size());
+}
+
+std::u16string CharAt(const std::u16string& s, int32_t index) {
+    // Callers keep the index in range; outside it the answer is empty
+    // rather than a read past the text.
+    if (index < 0 || static_cast<size_t>(index) >= s.size()) return {};
+    return std::u16string(1, s[static_cast<size_t>(index)]);
+}
+
+int32_t TextPos(const std::u16string& sub, const std::u16string& s) {
+    if (sub.empty() || s.empty()) return -1;
+    const size_t p = s.find(sub);
+    return p == std::u16string::npos ? -1 : static_cast<int32_t>(p);
+}
+
+std::u16string TextFrom(const std::u16string& s, int32_t index) {
+    if (index <= 0) return s;
+    if (static_cast<size_t>(index) >= s.size()) return {};
+    return s.substr(static_cast<size_t>(index));
+}
+
+std::u16string TextMid(const std::u16string& s, int32_t index, int32_t count) {
+    if (index < 0) index = 0;
+    if (count < 0 || static_cast<size_t>(index) >= s.size()) return {};
+    return s.substr(static_cast<size_t>(index), static_cast<size_t>(count));
+}
+
+std::u16string StripSpaces(const std::u16string& s) {
+    std::u16string out;
+    out.reserve(s.size());
+    for (char16_t c : s)
+        if (c != u'\u3000' && c > u' ') out.push_back(c);
+    return out;
+}
+
+bool IsHalfWidth(const std::u16string& c) {
+    if (c.empty()) return false;
+    const char16_t u = c[0];
+    return (u >= 0x0020 && u <= 0x007E) || (u >= 0xFF61 && u <= 0xFF9F);
+}
+
+int32_t SurrogateKind(const std::u16string& c) {
+    if (c.empty()) return 0;  // callers pass one code unit; be safe anyway
+    const char16_t u = c[0];
+    if (u >= 0xD800 && u <= 0xDBFF) return 1;
+    if (u >= 0xDC00 && u <= 0xDFFF) return 2;
+    return 0;
+}
+
+bool FileFound(const std::u16string& fn) {
+    return !fn.empty() && plat::FileExists(fn);
+}
+
+bool DeleteFileSafe(const std::u16string& fn) {
+    return !fn.empty() && plat::RemoveFile(fn);
+}
+
+bool EscPressed() { return plat::EscDown(); }
+
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
+    // Unsigned arithmetic wraps like the host's 32-bit integers would.
+    const uint32_t v = static_cast<uint32_t>(r) +
+                       static_cast<uint32_t>(g) * 256u +
+                       static_cast<uint32_t>(b) * 65536u;
+    return static_cast<int32_t>(v);
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // One served base point of the placement run; `mode` is never set or read.
 struct T1pField {
@@ -21,6 +22,9 @@ std::u16string FloatToText(double v);
 // Views over UTF-16 for the hot paths (same rules as the string forms).
 int32_t TextToInt(std::u16string_view s);
 double TextToFloat(std::u16string_view s);
+// Literals: a plain u"..." would match both forms above.
+int32_t TextToInt(const char16_t* s);
+double TextToFloat(const char16_t* s);
 // Appends FloatToText(v) / IntToText(v) to out without a temporary.
 void AppendFloatText(std::u16string& out, double v);
 void AppendIntText(std::u16string& out, int32_t v);

@@ -19,15 +19,21 @@ bool RemoveFile(const std::u16string& fn);
 enum class TextEncoding { Legacy, Utf8, Utf16LE, Utf16BE };
 
 struct TextFileContent {
-    bool ok = false;                       // the file could be opened and read
+    bool ok = false;  // the file could be opened and read
     TextEncoding encoding = TextEncoding::Legacy;
-    std::u16string text;                   // empty for invalid UTF-8
+    std::u16string text;  // empty for invalid UTF-8
 };
 
 // Reads a whole file and decodes it by its byte-order mark (UTF-8,
 // UTF-16 LE/BE; the mark is dropped) or, without one, in the legacy code
 // page. A UTF-8 file with invalid bytes gives ok with no text.
 TextFileContent ReadTextFile(const std::u16string& fn);
+
+// Decodes the bytes of a whole file as ReadTextFile does.
+TextFileContent DecodeTextFile(std::string_view bytes);
+
+// Reads a whole file's bytes; false when it cannot be opened or read.
+bool ReadFileBytes(const std::u16string& fn, std::string& bytes);
 
 // Encodes text as UTF-8 with byte-order mark (utf8 true) or in the legacy
 // code page, each character it cannot hold written as "?".

@@ -1,1 +1,304 @@
-// to be written
+// The platform seam on Linux: POSIX calls and glibc's iconv.
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "MyFunc/MyFunc.h"
+#include "MyFunc/Platform.h"
+
+namespace plat {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+// File names are UTF-8 on Linux. A name with a NUL in it names no file.
+bool NativeName(const std::u16string& fn, std::string& out) {
+    if (fn.empty() || fn.find(u'\0') != std::u16string::npos) return false;
+    out = Utf16ToUtf8(fn);
+    return true;
+}
+
+// The legacy code page: the host writes CP932 unless told otherwise.
+std::string LegacyName() {
+    const char* env = std::getenv("JWW_ANSI_CODEPAGE");
+    return env && *env ? std::string(env) : std::string("CP932");
+}
+
+// An iconv descriptor between UTF-16LE and the legacy code page, closed
+// with the object. An unknown $JWW_ANSI_CODEPAGE falls back on CP932.
+class Converter {
+public:
+    explicit Converter(bool toLegacy) {
+        const std::string name = LegacyName();
+        cd_ = Open(name.c_str(), toLegacy);
+        if (!ok()) cd_ = Open("CP932", toLegacy);
+    }
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    static iconv_t Open(const char* legacy, bool toLegacy) {
+        return toLegacy ? iconv_open(legacy, "UTF-16LE")
+                        : iconv_open("UTF-16LE", legacy);
+    }
+    iconv_t cd_;
+};
+
+// Whether the code page writes ASCII as itself, so that runs of ASCII
+// bytes can be copied without iconv (true of every Windows ANSI page).
+bool AsciiCompatible(const Converter& dec) {
+    std::array<char, 128> in{};
+    for (size_t k = 0; k < in.size(); ++k) in[k] = static_cast<char>(k);
+    std::array<char, 512> out{};
+    char* ip = in.data();
+    size_t il = in.size();
+    char* op = out.data();
+    size_t ol = out.size();
+    if (iconv(dec.get(), &ip, &il, &op, &ol) == static_cast<size_t>(-1))
+        return false;
+    if (op - out.data() != 256) return false;
+    for (size_t k = 0; k < 128; ++k)
+        if (out[2 * k] != static_cast<char>(k) || out[2 * k + 1] != 0)
+            return false;
+    return true;
+}
+
+// Decodes a run of legacy bytes with iconv; bad bytes become U+FFFD.
+void DecodeRun(iconv_t cd, std::string_view run, std::u16string& out) {
+    char* ip = const_cast<char*>(run.data());
+    size_t il = run.size();
+    std::array<char, 4096> buf{};
+    while (il > 0) {
+        char* op = buf.data();
+        size_t ol = buf.size();
+        const size_t r = iconv(cd, &ip, &il, &op, &ol);
+        const int err = errno;
+        for (char* p = buf.data(); p + 1 < op; p += 2)
+            out.push_back(
+                static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
+                                      (static_cast<unsigned char>(p[1]) << 8)));
+        if (r != static_cast<size_t>(-1)) continue;
+        if (err == E2BIG) continue;
+        // EILSEQ or EINVAL (a sequence cut by the end): skip one byte.
+        out.push_back(kReplacement);
+        ++ip;
+        --il;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+// Encodes a run of non-ASCII units with iconv; each code point the code
+// page lacks, and each lone surrogate, is written as "?".
+void EncodeRun(iconv_t cd, std::u16string_view run, std::string& out) {
+    std::array<char, 4096> buf{};
+    std::string in;
+    in.reserve(run.size() * 2);
+    for (char16_t c : run) {
+        in.push_back(static_cast<char>(c & 0xFF));
+        in.push_back(static_cast<char>(c >> 8));
+    }
+    char* ip = in.data();
+    size_t il = in.size();
+    while (il > 0) {
+        char* op = buf.data();
+        size_t ol = buf.size();
+        const size_t r = iconv(cd, &ip, &il, &op, &ol);
+        const int err = errno;
+        out.append(buf.data(), op);
+        if (r != static_cast<size_t>(-1) || err == E2BIG) continue;
+        // The code page lacks this character (or it is a lone surrogate):
+        // write "?" and skip one code point.
+        out.push_back('?');
+        const auto unit = [&](size_t k) {
+            return static_cast<char16_t>(
+                static_cast<unsigned char>(ip[k]) |
+                (static_cast<unsigned char>(ip[k + 1]) << 8));
+        };
+        size_t skip = 2;
+        if (il >= 4 && unit(0) >= 0xD800 && unit(0) <= 0xDBFF &&
+            unit(2) >= 0xDC00 && unit(2) <= 0xDFFF)
+            skip = 4;
+        ip += skip;
+        il -= skip < il ? skip : il;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+EscProbe gEscProbe = nullptr;
+
+// An Esc byte waiting on a terminal's standard input.
+bool TerminalEsc() {
+    if (!isatty(STDIN_FILENO)) return false;
+    termios saved{};
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
+    bool esc = false;
+    pollfd pfd{STDIN_FILENO, POLLIN, 0};
+    while (poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN)) {
+        std::array<char, 64> buf{};
+        const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
+        if (n <= 0) break;
+        for (ssize_t k = 0; k < n; ++k) esc = esc || buf[k] == '\x1B';
+    }
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return esc;
+}
+
+}  // namespace
+
+std::u16string ExecutablePath() {
+    std::string buf(256, '\0');
+    for (;;) {
+        const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return {};
+        if (static_cast<size_t>(n) < buf.size()) {
+            buf.resize(static_cast<size_t>(n));
+            return Utf8ToUtf16(buf);
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+bool FileExists(const std::u16string& fn) {
+    std::string name;
+    struct stat st {};
+    return NativeName(fn, name) && stat(name.c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
+
+bool RemoveFile(const std::u16string& fn) {
+    std::string name;
+    return NativeName(fn, name) && unlink(name.c_str()) == 0;
+}
+
+bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
+    bytes.clear();
+    std::string name;
+    if (!NativeName(fn, name)) return false;
+    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) bytes.reserve(static_cast<size_t>(st.st_size));
+    std::array<char, 65536> buf{};
+    while (ok) {
+        const ssize_t n = read(fd, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        bytes.append(buf.data(), static_cast<size_t>(n));
+    }
+    close(fd);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+std::u16string DecodeLegacy(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    Converter dec(false);
+    if (!dec.ok()) {  // no iconv module at all: ASCII only
+        for (char c : bytes)
+            out.push_back(IsAscii(c) ? static_cast<char16_t>(c) : kReplacement);
+        return out;
+    }
+    if (!AsciiCompatible(dec)) {
+        DecodeRun(dec.get(), bytes, out);
+        return out;
+    }
+    size_t i = 0;
+    while (i < bytes.size()) {
+        while (i < bytes.size() && IsAscii(bytes[i]))
+            out.push_back(static_cast<char16_t>(bytes[i++]));
+        if (i >= bytes.size()) break;
+        // A run ends before an ASCII byte that follows an ASCII byte: a
+        // trail byte of a double-byte character may be ASCII, but never
+        // two ASCII bytes in a row within one character.
+        const size_t start = i++;
+        while (i < bytes.size() &&
+               !(IsAscii(bytes[i]) && IsAscii(bytes[i - 1])))
+            ++i;
+        DecodeRun(dec.get(), bytes.substr(start, i - start), out);
+    }
+    return out;
+}
+
+std::string EncodeLegacy(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    Converter enc(true);
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && text[i] < 0x80)
+            out.push_back(static_cast<char>(text[i++]));
+        if (i >= text.size()) break;
+        const size_t start = i;
+        while (i < text.size() && text[i] >= 0x80) ++i;
+        if (enc.ok())
+            EncodeRun(enc.get(), text.substr(start, i - start), out);
+        else
+            out.append(i - start, '?');
+    }
+    return out;
+}
+
+bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
+    std::string name;
+    if (!NativeName(fn, name)) return false;
+    // A new file beside the target, so that the rename stays in one
+    // file system; O_EXCL keeps it from being anyone else's.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = name + ".tmp" + std::to_string(getpid()) + "_" +
+               std::to_string(attempt);
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+    // Keep the mode of the file being replaced.
+    struct stat st {};
+    bool ok =
+        stat(name.c_str(), &st) != 0 || fchmod(fd, st.st_mode & 07777) == 0;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temp.c_str(), name.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+bool EscDown() { return gEscProbe ? gEscProbe() : TerminalEsc(); }
+
+void SetEscProbe(EscProbe probe) { gEscProbe = probe; }
+
+}  // namespace plat

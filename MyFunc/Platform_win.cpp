@@ -1,1 +1,247 @@
-// to be written
+// The platform seam on Windows: wide-character Windows API only.
+#include <windows.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "MyFunc/MyFunc.h"
+#include "MyFunc/Platform.h"
+
+namespace plat {
+namespace {
+
+// A name with a NUL in it names no file (the API would cut it short).
+bool ValidName(const std::u16string& fn) {
+    return !fn.empty() && fn.find(u'\0') == std::u16string::npos;
+}
+
+const wchar_t* Wide(const std::u16string& s) {
+    return reinterpret_cast<const wchar_t*>(s.c_str());
+}
+
+// A handle that closes itself.
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() {
+        if (ok()) CloseHandle(h_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return h_; }
+    void close() {
+        if (ok()) CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE h_;
+};
+
+EscProbe gEscProbe = nullptr;
+
+// The API takes int lengths: convert in slices well below INT_MAX.
+constexpr size_t kSlice = 1u << 24;
+
+}  // namespace
+
+std::u16string ExecutablePath() {
+    std::u16string buf(MAX_PATH, u'\0');
+    for (;;) {
+        const DWORD n =
+            GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(buf.data()),
+                               static_cast<DWORD>(buf.size()));
+        if (n == 0) return {};
+        if (n < buf.size()) {
+            buf.resize(n);
+            return buf;
+        }
+        if (buf.size() >= 32768) return {};
+        buf.resize(buf.size() * 2);
+    }
+}
+
+bool FileExists(const std::u16string& fn) {
+    if (!ValidName(fn)) return false;
+    const DWORD attr = GetFileAttributesW(Wide(fn));
+    if (attr == INVALID_FILE_ATTRIBUTES) return false;
+    if (!(attr & FILE_ATTRIBUTE_REPARSE_POINT))
+        return !(attr & FILE_ATTRIBUTE_DIRECTORY);
+    // A link: look at what it points to.
+    Handle h(CreateFileW(
+        Wide(fn), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return h.ok() && GetFileInformationByHandle(h.get(), &info) &&
+           !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool RemoveFile(const std::u16string& fn) {
+    return ValidName(fn) && DeleteFileW(Wide(fn)) != 0;
+}
+
+bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
+    bytes.clear();
+    if (!ValidName(fn)) return false;
+    Handle h(CreateFileW(Wide(fn), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.ok()) return false;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0)
+        bytes.reserve(static_cast<size_t>(size.QuadPart));
+    std::array<char, 65536> buf{};
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(h.get(), buf.data(), static_cast<DWORD>(buf.size()), &got,
+                      nullptr)) {
+            bytes.clear();
+            return false;
+        }
+        if (got == 0) return true;
+        bytes.append(buf.data(), got);
+    }
+}
+
+std::u16string DecodeLegacy(std::string_view bytes) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        // Slice after a byte below 0x40: it is neither a lead nor a trail
+        // byte in any double-byte code page, so no character is cut.
+        size_t len = bytes.size();
+        if (len > kSlice) {
+            len = kSlice;
+            while (len > 0 &&
+                   static_cast<unsigned char>(bytes[len - 1]) >= 0x40)
+                --len;
+            if (len == 0) len = kSlice;
+        }
+        const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(),
+                                          static_cast<int>(len), nullptr, 0);
+        const size_t at = out.size();
+        if (n > 0) {
+            out.resize(at + static_cast<size_t>(n));
+            MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(len),
+                                reinterpret_cast<wchar_t*>(out.data() + at), n);
+        } else {
+            out.append(len, char16_t(0xFFFD));
+        }
+        bytes.remove_prefix(len);
+    }
+    return out;
+}
+
+namespace {
+
+bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// Encodes one stretch of text with the API, appending to out. Returns
+// whether the default character "?" was used.
+bool AppendAnsi(std::string& out, std::u16string_view text) {
+    // No best-fit: a character the code page lacks becomes "?", not a
+    // look-alike. A UTF-8 system page takes neither flag nor default.
+    const bool utf8 = GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const char* fallback = utf8 ? nullptr : "?";
+    BOOL usedDefault = FALSE;
+    BOOL* used = utf8 ? nullptr : &usedDefault;
+    const auto* w = reinterpret_cast<const wchar_t*>(text.data());
+    const int len = static_cast<int>(text.size());
+    const int n =
+        WideCharToMultiByte(CP_ACP, flags, w, len, nullptr, 0, fallback, used);
+    if (n <= 0) {
+        out.append(text.size(), '?');
+        return true;
+    }
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(n));
+    WideCharToMultiByte(CP_ACP, flags, w, len, out.data() + at, n, fallback,
+                        used);
+    return usedDefault != FALSE;
+}
+
+}  // namespace
+
+std::string EncodeLegacy(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        // Stretches without surrogates go to the API in slices.
+        size_t j = i;
+        while (j < text.size() && j - i < kSlice && !IsSurrogate(text[j])) ++j;
+        if (j > i) {
+            AppendAnsi(out, text.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        // A surrogate pair is one character: one "?" when the code page
+        // lacks it. A lone surrogate is no character at all: "?".
+        if (text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            std::string pair;
+            if (AppendAnsi(pair, text.substr(i, 2)))
+                out.push_back('?');
+            else
+                out += pair;
+            i += 2;
+        } else {
+            out.push_back('?');
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// Creates a new, unique file beside fn; its name goes to temp.
+HANDLE CreateTempBeside(const std::u16string& fn, std::u16string& temp) {
+    const std::u16string pid =
+        Utf8ToUtf16(std::to_string(GetCurrentProcessId()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = fn + u".tmp" + pid + u"_" + Utf8ToUtf16(std::to_string(attempt));
+        HANDLE h = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr,
+                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return h;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
+    if (!ValidName(fn)) return false;
+    // A new file beside the target, so that the move stays on one volume.
+    std::u16string temp;
+    Handle h(CreateTempBeside(fn, temp));
+    if (!h.ok()) return false;
+    bool ok = true;
+    while (ok && !bytes.empty()) {
+        const DWORD chunk =
+            static_cast<DWORD>(bytes.size() > kSlice ? kSlice : bytes.size());
+        DWORD written = 0;
+        ok = WriteFile(h.get(), bytes.data(), chunk, &written, nullptr) &&
+             written > 0;
+        bytes.remove_prefix(written);
+    }
+    ok = FlushFileBuffers(h.get()) && ok;
+    h.close();
+    ok = ok && MoveFileExW(Wide(temp), Wide(fn),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileW(Wide(temp));
+    return ok;
+}
+
+bool EscDown() {
+    if (gEscProbe) return gEscProbe();
+    return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+}
+
+void SetEscProbe(EscProbe probe) { gEscProbe = probe; }
+
+}  // namespace plat

@@ -1,0 +1,396 @@
+// The text and number helpers: the host reads and writes these forms.
+#include "MyFunc/MyFunc.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "MyFunc/Platform.h"
+
+namespace {
+
+std::string Narrow(const std::u16string& s) { return Utf16ToUtf8(s); }
+
+TEST(TextToInt, ReadsTheGrammar) {
+    struct Case {
+        std::u16string text;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {u"12", 12},
+        {u"  12", 12},
+        {u"12 ", 0},
+        {u"\t12", 0},
+        {u"+7", 7},
+        {u"-0", 0},
+        {u"0", 0},
+        {u"007", 7},
+        {u"-", 0},
+        {u"+", 0},
+        {u"", 0},
+        {u"   ", 0},
+        {u"$A", 10},
+        {u"$a", 10},
+        {u"0x1F", 31},
+        {u"0X1f", 31},
+        {u"X10", 16},
+        {u"x10", 16},
+        {u"-$10", -16},
+        {u"+$10", 16},
+        {u"$", 0},
+        {u"0x", 0},
+        {u"$-1", 0},
+        {u"$G", 0},
+        {u"$1 ", 0},
+        {u"$FFFFFFFF", -1},
+        {u"$80000000", -2147483648},
+        {u"-$80000000", -2147483648},
+        {u"$7FFFFFFF", 2147483647},
+        {u"$00000000FFFFFFFF", -1},
+        {u"$100000000", 0},
+        {u"$FFFFFFFF0", 0},
+        {u"2147483647", 2147483647},
+        {u"2147483648", 0},
+        {u"-2147483648", -2147483648},
+        {u"-2147483649", 0},
+        {u"99999999999999999999999", 0},
+        {u"0000000000002147483647", 2147483647},
+        {u"1.5", 0},
+        {u"1e3", 0},
+        {u"--1", 0},
+        {u"- 1", 0},
+        {u"１２", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextToInt(c.text), c.value) << Narrow(c.text);
+        EXPECT_EQ(TextToInt(std::u16string_view(c.text)), c.value)
+            << Narrow(c.text);
+    }
+}
+
+TEST(IntToText, WritesPlainDecimal) {
+    struct Case {
+        int32_t value;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {0, u"0"},
+        {7, u"7"},
+        {-16, u"-16"},
+        {1000, u"1000"},
+        {2147483647, u"2147483647"},
+        {-2147483647 - 1, u"-2147483648"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IntToText(c.value), c.text);
+        std::u16string out = u"x";
+        AppendIntText(out, c.value);
+        EXPECT_EQ(out, u"x" + c.text);
+        EXPECT_EQ(TextToInt(c.text), c.value);
+    }
+}
+
+TEST(TextToFloat, ReadsTheGrammar) {
+    struct Case {
+        std::u16string text;
+        double value;
+    };
+    const Case cases[] = {
+        {u"1.5", 1.5},
+        {u" -2", -2.0},
+        {u"  +2.5", 2.5},
+        {u"1.", 1.0},
+        {u".5", 0.5},
+        {u"-.5", -0.5},
+        {u"1e3", 1000.0},
+        {u"1E-2", 0.01},
+        {u"1E+2", 100.0},
+        {u"2.5e0", 2.5},
+        {u"0.1", 0.1},
+        {u"1189", 1189.0},
+        {u"123456789012345", 123456789012345.0},
+        {u"1,5", 0.0},
+        {u"1.5 ", 0.0},
+        {u"\t1.5", 0.0},
+        {u"1E", 0.0},
+        {u"1E+", 0.0},
+        {u"1E 2", 0.0},
+        {u"1.2.3", 0.0},
+        {u"$10", 0.0},
+        {u"0x10", 0.0},
+        {u"INF", 0.0},
+        {u"NAN", 0.0},
+        {u"", 0.0},
+        {u" ", 0.0},
+        {u"-", 0.0},
+        {u".", 0.0},
+        {u"-.", 0.0},
+        {u".E5", 0.0},
+        {u"E5", 0.0},
+        {u"１", 0.0},
+        // Beyond the range of a double: read as 0 like any unreadable text.
+        {u"1E400", 0.0},
+        {u"-1E400", 0.0},
+        {u"1E-400", 0.0},
+        {u"1E99999999999999999999", 0.0},
+        // Long texts are read exactly.
+        {u"0.000000000000000000000000000000000000000000000000000000000000"
+         u"00000000000000000000000000000000000000000000000000000000000001",
+         1E-122},
+        {u"100000000000000000000000000000000000000000000000000000000000000"
+         u"000000000000000000000000",
+         1E86},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextToFloat(c.text), c.value) << Narrow(c.text);
+        EXPECT_EQ(TextToFloat(std::u16string_view(c.text)), c.value)
+            << Narrow(c.text);
+    }
+    // The sign of an explicit negative zero survives.
+    EXPECT_TRUE(std::signbit(TextToFloat(u"-0")));
+}
+
+TEST(FloatToText, WritesTheGeneralForm) {
+    struct Case {
+        double value;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {1.0, u"1"},
+        {0.5, u"0.5"},
+        {-2.25, u"-2.25"},
+        {1200.0, u"1200"},
+        {10.0, u"10"},
+        {0.0001, u"0.0001"},
+        {-0.0001, u"-0.0001"},
+        {0.00001, u"1E-5"},
+        {0.000123, u"0.000123"},
+        {0.00099, u"0.00099"},
+        {123456789012345.0, u"123456789012345"},
+        {1E15, u"1E15"},
+        {-1E15, u"-1E15"},
+        {999999999999999.9, u"1E15"},
+        {999999999999999.0, u"999999999999999"},
+        {1.5E-7, u"1.5E-7"},
+        {1.5E20, u"1.5E20"},
+        {1.25E100, u"1.25E100"},
+        {1E-100, u"1E-100"},
+        {0.1 + 0.2, u"0.3"},
+        {1.0 / 3.0, u"0.333333333333333"},
+        {2.0 / 3.0, u"0.666666666666667"},
+        {100.0 / 3.0, u"33.3333333333333"},
+        {-0.0, u"0"},
+        {0.0, u"0"},
+        // Rounds up to the next power of ten across the window's edge.
+        {std::nextafter(0.0001, 0.0), u"0.0001"},
+        {0.0000999999999999, u"9.99999999999E-5"},
+        {9.99999999999999E-5, u"9.99999999999999E-5"},
+        // The 18-digit rounding first: exact values ...4999... become
+        // ...500 and then round up.
+        {7.837511776914595, u"7.8375117769146"},
+        {0.04075931263995905, u"0.0407593126399591"},
+        {30.00183858629795, u"30.001838586298"},
+        {std::numeric_limits<double>::max(), u"1.79769313486232E308"},
+        {std::numeric_limits<double>::min(), u"2.2250738585072E-308"},
+        {std::numeric_limits<double>::denorm_min(), u"4.94065645841247E-324"},
+        {std::numeric_limits<double>::quiet_NaN(), u"NAN"},
+        {std::numeric_limits<double>::infinity(), u"INF"},
+        {-std::numeric_limits<double>::infinity(), u"-INF"},
+    };
+    for (const Case& c : cases) {
+        const std::u16string& expected = c.text;
+        EXPECT_EQ(Narrow(FloatToText(c.value)), Narrow(expected)) << c.value;
+        std::u16string out = u"pt ";
+        AppendFloatText(out, c.value);
+        EXPECT_EQ(out, u"pt " + expected);
+    }
+}
+
+// Checks the form rules of one FloatToText result; empty when it obeys.
+std::string FormFault(const std::u16string& t) {
+    if (t.find(u'+') != std::u16string::npos) return "plus sign";
+    const size_t e = t.find(u'E');
+    const std::u16string mantissa = t.substr(0, e);
+    if (e != std::u16string::npos) {
+        size_t d = e + 1;
+        if (d < t.size() && t[d] == u'-') ++d;
+        if (d >= t.size()) return "empty exponent";
+        if (t[d] == u'0') return "leading exponent zero";
+    }
+    const size_t dot = mantissa.find(u'.');
+    if (dot != std::u16string::npos) {
+        if (dot + 1 >= mantissa.size()) return "bare point";
+        if (mantissa.back() == u'0') return "trailing fractional zero";
+    }
+    size_t digits = 0;  // significant ones: leading zeros do not count
+    for (char16_t c : mantissa)
+        if ((c >= u'1' && c <= u'9') || (digits > 0 && c == u'0')) ++digits;
+    if (digits > 15) return "too many digits";
+    return {};
+}
+
+TEST(FloatToText, RoundTripsFifteenDigitsOverTheExponentRange) {
+    std::mt19937_64 rng(20261216);
+    std::uniform_int_distribution<int> digitCount(1, 15);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> exponent(-330, 310);
+    int inWindow = 0;
+    for (int k = 0; k < 1'000'000; ++k) {
+        // A decimal of up to 15 significant digits, read as its nearest
+        // double.
+        char buf[40];
+        char* p = buf;
+        if (k % 2) *p++ = '-';
+        const int n = digitCount(rng);
+        *p++ = static_cast<char>('1' + digit(rng) % 9);
+        for (int i = 1; i < n; ++i) *p++ = static_cast<char>('0' + digit(rng));
+        *p++ = 'e';
+        p = std::to_chars(p, buf + sizeof buf, exponent(rng)).ptr;
+        double v = 0.0;
+        if (std::from_chars(buf, p, v).ec != std::errc()) continue;
+
+        const std::u16string t = FloatToText(v);
+        const std::string fault = FormFault(t);
+        ASSERT_TRUE(fault.empty()) << fault << ": " << Narrow(t);
+        const double a = std::fabs(v);
+        if (a >= 0.0001 && a < 1E15) {
+            ++inWindow;
+            ASSERT_EQ(TextToFloat(t), v)
+                << std::string(buf, p) << " -> " << Narrow(t);
+            ASSERT_EQ(t.find(u'E'), std::u16string::npos) << Narrow(t);
+        } else if (a >= std::numeric_limits<double>::min()) {
+            // Normal doubles outside the window come back as well.
+            ASSERT_EQ(TextToFloat(t), v) << Narrow(t);
+            ASSERT_NE(t.find(u'E'), std::u16string::npos) << Narrow(t);
+        }
+    }
+    EXPECT_GT(inWindow, 10000);  // the window is well exercised
+}
+
+TEST(Slicing, PositionsAreZeroBasedCodeUnits) {
+    EXPECT_EQ(TextLength(u""), 0);
+    EXPECT_EQ(TextLength(u"a\U0001F600"), 3);  // a surrogate pair is two
+    EXPECT_EQ(CharAt(u"abc", 0), u"a");
+    EXPECT_EQ(CharAt(u"abc", 2), u"c");
+    EXPECT_EQ(CharAt(u"\U0001F600", 1), std::u16string(1, char16_t(0xDE00)));
+
+    struct PosCase {
+        std::u16string sub, text;
+        int32_t pos;
+    };
+    const PosCase positions[] = {
+        {u"ab", u"xxab", 2}, {u"ab", u"xx", -1},  {u"", u"abc", -1},
+        {u"a", u"", -1},     {u"", u"", -1},      {u"A", u"abcA", 3},
+        {u"ab", u"abab", 0}, {u"abc", u"ab", -1},
+    };
+    for (const PosCase& c : positions)
+        EXPECT_EQ(TextPos(c.sub, c.text), c.pos)
+            << Narrow(c.sub) << " in " << Narrow(c.text);
+
+    struct FromCase {
+        std::u16string text;
+        int32_t index;
+        std::u16string tail;
+    };
+    const FromCase tails[] = {
+        {u"abc", 1, u"bc"},  {u"abc", 3, u""},  {u"abc", -2, u"abc"},
+        {u"abc", 0, u"abc"}, {u"abc", 99, u""}, {u"", 0, u""},
+    };
+    for (const FromCase& c : tails)
+        EXPECT_EQ(TextFrom(c.text, c.index), c.tail) << c.index;
+
+    struct MidCase {
+        std::u16string text;
+        int32_t index, count;
+        std::u16string mid;
+    };
+    const MidCase mids[] = {
+        {u"abcdef", 2, 3, u"cde"},
+        {u"abc", 1, 10, u"bc"},
+        {u"abc", -1, 2, u"ab"},
+        {u"abc", 1, -1, u""},
+        {u"abc", 3, 1, u""},
+        {u"abc", 0, 0, u""},
+        {u"abc", 1, 2147483647, u"bc"},
+        {u"abc", -2147483647 - 1, 1, u"a"},
+    };
+    for (const MidCase& c : mids)
+        EXPECT_EQ(TextMid(c.text, c.index, c.count), c.mid)
+            << c.index << "," << c.count;
+}
+
+TEST(CharacterClasses, StripSpacesHalfWidthAndSurrogates) {
+    EXPECT_EQ(StripSpaces(u"\ta \u3000b"), u"ab");
+    EXPECT_EQ(StripSpaces(u"\r\n\x1F\x7F\u00A0x"), u"\x7F\u00A0x");
+    EXPECT_EQ(StripSpaces(u"   "), u"");
+
+    struct HalfCase {
+        char16_t c;
+        bool half;
+    };
+    const HalfCase halves[] = {
+        {u' ', true},    {u'~', true},    {u'a', true},    {0xFF71, true},
+        {0xFF61, true},  {0xFF9F, true},  {0xFF60, false}, {0xFFA0, false},
+        {0x30A2, false}, {0x00E9, false}, {u'\t', false},  {0x7F, false},
+    };
+    for (const HalfCase& c : halves)
+        EXPECT_EQ(IsHalfWidth(std::u16string(1, c.c)), c.half)
+            << static_cast<int>(c.c);
+    EXPECT_FALSE(IsHalfWidth(u""));
+
+    struct SurrogateCase {
+        char16_t c;
+        int32_t kind;
+    };
+    const SurrogateCase kinds[] = {
+        {u'a', 0},   {0xD7FF, 0}, {0xD800, 1}, {0xDBFF, 1},
+        {0xDC00, 2}, {0xDFFF, 2}, {0xE000, 0}, {0x3042, 0},
+    };
+    for (const SurrogateCase& c : kinds)
+        EXPECT_EQ(SurrogateKind(std::u16string(1, c.c)), c.kind)
+            << static_cast<int>(c.c);
+}
+
+TEST(Numbers, MakeRGBAndPointDistance) {
+    EXPECT_EQ(MakeRGB(255, 0, 0), 255);
+    EXPECT_EQ(MakeRGB(0, 0, 255), 16711680);
+    EXPECT_EQ(MakeRGB(1, 2, 3), 197121);
+    EXPECT_EQ(MakeRGB(256, 0, 0), 256);  // components are not masked
+    EXPECT_EQ(MakeRGB(-1, 0, 0), -1);
+    EXPECT_EQ(MakeRGB(0, 0, 32768), -2147483647 - 1);  // wraps around
+    EXPECT_EQ(MakeRGB(2147483647, 1, 0), -2147483647 - 1 + 255);
+
+    EXPECT_EQ(PointDistance(0, 0, 3, 4), 5.0);
+    EXPECT_EQ(PointDistance(1, 1, 1, 1), 0.0);
+    EXPECT_EQ(PointDistance(-1, -2, 2, 2), 5.0);
+}
+
+TEST(Utf, EightAndSixteenConvertBothWays) {
+    const std::u16string text = u"ＭＳ ゴシック①～\U0001F600a";
+    EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
+    EXPECT_EQ(Utf16ToUtf8(u"é"), "\xC3\xA9");
+    // Lenient: bad bytes and lone surrogates become U+FFFD.
+    EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                          "b"),
+              u"a\uFFFDb");
+    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+bool gEsc = false;
+
+TEST(EscPressed, FollowsTheSubstitutedKeyState) {
+    plat::SetEscProbe([] { return gEsc; });
+    gEsc = true;
+    EXPECT_TRUE(EscPressed());
+    gEsc = false;
+    EXPECT_FALSE(EscPressed());
+    plat::SetEscProbe(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+// The platform seam: files, encodings, the executable, the Esc key.
+#include "MyFunc/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "MyFunc/MyFunc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+// "ＭＳ ゴシック～①髙" and friends in CP932, with trail bytes that are
+// ASCII ("ソ" 83 5C, "表" 95 5C, "ア" 83 41), a half-width katakana
+// before ASCII, and CR LF line ends.
+const std::string kCp932Bytes =
+    "hq\r\n"
+    "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E"  // ＭＳ ゴシック
+    "\x81\x60\x87\x40\xFB\xFC\r\n"                          // ～①髙
+    "\x83\x5C\x95\x5C\x5C\x7E\x83\x41\x41\xB1\x41 12.5\r\n";  // ソ表\~アAｱA
+const std::u16string kCp932Text =
+    u"hq\r\n"
+    u"ＭＳ ゴシック～①髙\r\n"
+    u"ソ表\\~アAｱA 12.5\r\n";
+
+// Whether the legacy code page is CP932 (under Wine it follows the locale).
+bool LegacyIsCp932() { return plat::DecodeLegacy("\x82\xA0") == u"あ"; }
+
+// A fresh folder per test, removed afterwards.
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info =
+            ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               (std::string("k327_") + info->test_suite_name() + "_" +
+                info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::u16string Path(std::string_view name) const {
+        return (dir_ / name).u16string();
+    }
+    void Write(std::string_view name, std::string_view bytes) const {
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::string Read(std::string_view name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t EntryCount() const {
+        size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_)) ++n;
+        return n;
+    }
+    fs::path dir_;
+};
+
+using TextFiles = TempDir;
+
+TEST_F(TextFiles, Cp932ReadsAndWritesBackByteForByte) {
+    if (!LegacyIsCp932()) GTEST_SKIP() << "legacy code page is not CP932";
+    Write("JWC_TEMP.TXT", kCp932Bytes);
+    const plat::TextFileContent c = plat::ReadTextFile(Path("JWC_TEMP.TXT"));
+    EXPECT_TRUE(c.ok);
+    EXPECT_EQ(c.encoding, plat::TextEncoding::Legacy);
+    EXPECT_EQ(Utf16ToUtf8(c.text), Utf16ToUtf8(kCp932Text));
+    EXPECT_EQ(plat::EncodeText(c.text, false), kCp932Bytes);
+}
+
+TEST(LegacyCodePage, LongRunsAndUnrepresentableCharacters) {
+    if (!LegacyIsCp932()) GTEST_SKIP() << "legacy code page is not CP932";
+    // Longer than any internal buffer, with ASCII trail bytes throughout.
+    std::u16string text;
+    std::string bytes;
+    for (int k = 0; k < 5000; ++k) {
+        text += u"ソ表～";
+        bytes += "\x83\x5C\x95\x5C\x81\x60";
+        if (k % 700 == 0) {
+            text += u"ab\r\n";
+            bytes += "ab\r\n";
+        }
+    }
+    EXPECT_EQ(plat::DecodeLegacy(bytes), text);
+    EXPECT_EQ(plat::EncodeLegacy(text), bytes);
+
+    // One "?" per character the code page lacks, the rest unchanged.
+    struct Case {
+        std::u16string text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {u"é", "?"},
+        {u"aéb", "a?b"},
+        {u"€①", "?\x87\x40"},
+        {u"\U0001F600x", "?x"},
+        {u"あ\U0001F600い", "\x82\xA0?\x82\xA2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::EncodeLegacy(c.text), c.bytes) << Utf16ToUtf8(c.text);
+    EXPECT_EQ(plat::EncodeText(u"a\u00E9", false), "a?");
+}
+
+TEST(LegacyCodePage, UndecodableBytesBecomeReplacementCharacters) {
+    if (kWindows || !LegacyIsCp932())
+        GTEST_SKIP() << "the system's own code page decides there";
+    EXPECT_EQ(plat::DecodeLegacy("a\x83"), u"a\uFFFD");  // cut at the end
+    EXPECT_EQ(plat::DecodeLegacy("\xA0"
+                                 "a"),
+              u"\uFFFDa");
+    EXPECT_EQ(plat::DecodeLegacy("\x83\x5C\xFF\x82\xA0"), u"ソ\uFFFDあ");
+}
+
+#ifndef _WIN32
+// The environment variable names another iconv code page on Linux.
+class CodePageOverride : public ::testing::Test {
+protected:
+    void TearDown() override { unsetenv("JWW_ANSI_CODEPAGE"); }
+};
+
+TEST_F(CodePageOverride, EnvironmentChoosesTheCodePage) {
+    setenv("JWW_ANSI_CODEPAGE", "CP1252", 1);
+    EXPECT_EQ(plat::DecodeLegacy("caf\xE9 \x80"), u"café €");
+    EXPECT_EQ(plat::EncodeLegacy(u"café €あ"), "caf\xE9 \x80?");
+    // An unknown name falls back on CP932.
+    setenv("JWW_ANSI_CODEPAGE", "NO-SUCH-CODEPAGE", 1);
+    EXPECT_EQ(plat::DecodeLegacy("\x82\xA0"), u"あ");
+    EXPECT_EQ(plat::EncodeLegacy(u"あ"), "\x82\xA0");
+    // A code page that does not keep ASCII as itself is still decoded.
+    setenv("JWW_ANSI_CODEPAGE", "UTF-16BE", 1);
+    EXPECT_EQ(plat::DecodeLegacy(std::string("\0a\x30\x42", 4)), u"aあ");
+}
+#endif
+
+TEST_F(TextFiles, ByteOrderMarksChooseTheEncoding) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        plat::TextEncoding encoding;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"utf8", "\xEF\xBB\xBFhq\r\n\xE2\x91\xA0\xF0\x9F\x98\x80",
+         plat::TextEncoding::Utf8, u"hq\r\n①\U0001F600"},
+        {"utf8-empty", "\xEF\xBB\xBF", plat::TextEncoding::Utf8, u""},
+        {"utf16le",
+         std::string("\xFF\xFE"
+                     "a\0\x60\x4E\x3D\xD8\x00\xDE",
+                     10),
+         plat::TextEncoding::Utf16LE, u"a\u4E60\U0001F600"},
+        {"utf16be", std::string("\xFE\xFF\0a\x4E\x60\xD8\x3D\xDE\x00", 10),
+         plat::TextEncoding::Utf16BE, u"a\u4E60\U0001F600"},
+        {"utf16-odd",
+         std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         plat::TextEncoding::Utf16LE, u"a\uFFFD"},
+        {"ascii", "pt 1 2\r\n", plat::TextEncoding::Legacy, u"pt 1 2\r\n"},
+        {"empty", "", plat::TextEncoding::Legacy, u""},
+    };
+    for (const Case& c : cases) {
+        Write(c.name, c.bytes);
+        const plat::TextFileContent r = plat::ReadTextFile(Path(c.name));
+        EXPECT_TRUE(r.ok) << c.name;
+        EXPECT_EQ(r.encoding, c.encoding) << c.name;
+        EXPECT_EQ(r.text, c.text) << c.name;
+    }
+}
+
+TEST(Utf8Strict, InvalidBytesGiveNoText) {
+    const std::string invalid[] = {
+        "\xC0\x80",          // overlong NUL
+        "\xC1\xBF",          // overlong
+        "\xE0\x80\xAF",      // overlong three bytes
+        "\xF0\x80\x80\xAF",  // overlong four bytes
+        "\xED\xA0\x80",      // encoded high surrogate
+        "\xED\xBF\xBF",      // encoded low surrogate
+        "\xF4\x90\x80\x80",  // above U+10FFFF
+        "\xF5\x80\x80\x80",  // no such lead byte
+        "\xE3\x81",          // truncated
+        "ok\xE3",            // truncated at the end
+        "\x80",              // lone continuation byte
+        "\xE3\x41\x82",      // continuation missing
+        "\xFF",
+    };
+    for (const std::string& bytes : invalid) {
+        std::u16string out = u"left over";
+        EXPECT_FALSE(plat::DecodeUtf8Strict("hq " + bytes + " x", out));
+        EXPECT_TRUE(out.empty());
+        const plat::TextFileContent c =
+            plat::DecodeTextFile("\xEF\xBB\xBFhq\r\n" + bytes);
+        EXPECT_TRUE(c.ok);
+        EXPECT_EQ(c.encoding, plat::TextEncoding::Utf8);
+        EXPECT_TRUE(c.text.empty());
+    }
+    std::u16string out;
+    EXPECT_TRUE(plat::DecodeUtf8Strict("\xF4\x8F\xBF\xBF\xEF\xBF\xBF", out));
+    EXPECT_EQ(out, u"\U0010FFFF\uFFFF");
+}
+
+TEST(EncodeText, Utf8WithMark) {
+    EXPECT_EQ(plat::EncodeText(u"hq\r\n①", true),
+              "\xEF\xBB\xBFhq\r\n\xE2\x91\xA0");
+    EXPECT_EQ(plat::EncodeText(u"", true), "\xEF\xBB\xBF");
+    // A lone surrogate cannot be written in UTF-8: "?".
+    EXPECT_EQ(
+        plat::EncodeText(std::u16string(u"a") + char16_t(0xD800) + u"b", true),
+        "\xEF\xBB\xBF"
+        "a?b");
+}
+
+using Files = TempDir;
+
+TEST_F(Files, UnreadableFilesReadAsNothing) {
+    for (const std::u16string& fn :
+         {Path("missing.txt"), dir_.u16string(), std::u16string(),
+          Path("a") + u'\0' + u"b"}) {
+        const plat::TextFileContent c = plat::ReadTextFile(fn);
+        EXPECT_FALSE(c.ok);
+        EXPECT_TRUE(c.text.empty());
+    }
+}
+
+TEST_F(Files, WriteFileReplaceWritesAndReplaces) {
+    const std::u16string fn = Path("JWC_TEMP.TXT");
+    ASSERT_TRUE(plat::WriteFileReplace(fn, "first\r\n"));
+    EXPECT_EQ(Read("JWC_TEMP.TXT"), "first\r\n");
+    ASSERT_TRUE(plat::WriteFileReplace(fn, std::string("\0x\r\n", 4)));
+    EXPECT_EQ(Read("JWC_TEMP.TXT"), std::string("\0x\r\n", 4));
+    ASSERT_TRUE(plat::WriteFileReplace(fn, ""));
+    EXPECT_EQ(Read("JWC_TEMP.TXT"), "");
+    EXPECT_EQ(EntryCount(), 1u);  // no temporary file left behind
+}
+
+TEST_F(Files, WriteFileReplaceFailsCleanly) {
+    // The target is a folder: nothing replaces it, no temporary remains.
+    fs::create_directory(dir_ / "folder");
+    EXPECT_FALSE(plat::WriteFileReplace(Path("folder"), "x"));
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    EXPECT_EQ(EntryCount(), 1u);
+    // A missing folder, an empty name, a name with a NUL.
+    EXPECT_FALSE(plat::WriteFileReplace(Path("nowhere/JWC_TEMP.TXT"), "x"));
+    EXPECT_FALSE(plat::WriteFileReplace(u"", "x"));
+    EXPECT_FALSE(plat::WriteFileReplace(Path("a") + u'\0' + u"b", "x"));
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+TEST_F(Files, FileFoundAndDeleteFileSafe) {
+    Write("file.txt", "x");
+    fs::create_directory(dir_ / "folder");
+    EXPECT_TRUE(FileFound(Path("file.txt")));
+    EXPECT_FALSE(FileFound(Path("folder")));
+    EXPECT_FALSE(FileFound(Path("missing.txt")));
+    EXPECT_FALSE(FileFound(u""));
+    EXPECT_FALSE(FileFound(Path("file.txt") + u'\0' + u"x"));
+
+    EXPECT_FALSE(DeleteFileSafe(Path("folder")));
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    EXPECT_FALSE(DeleteFileSafe(Path("missing.txt")));
+    EXPECT_FALSE(DeleteFileSafe(Path("nowhere/file.txt")));
+    EXPECT_FALSE(DeleteFileSafe(u""));
+    EXPECT_FALSE(DeleteFileSafe(Path("file.txt") + u'\0' + u"x"));
+    EXPECT_TRUE(FileFound(Path("file.txt")));
+    EXPECT_TRUE(DeleteFileSafe(Path("file.txt")));
+    EXPECT_FALSE(FileFound(Path("file.txt")));
+}
+
+TEST_F(Files, JapaneseFileNames) {
+    const std::u16string fn = Path("図面①.txt");
+    ASSERT_TRUE(plat::WriteFileReplace(fn, "x"));
+    EXPECT_TRUE(FileFound(fn));
+    EXPECT_EQ(plat::ReadTextFile(fn).text, u"x");
+    EXPECT_TRUE(DeleteFileSafe(fn));
+    EXPECT_FALSE(FileFound(fn));
+}
+
+#ifndef _WIN32
+TEST_F(Files, LinksAreFollowed) {
+    Write("file.txt", "x");
+    fs::create_symlink(dir_ / "file.txt", dir_ / "link");
+    fs::create_symlink(dir_ / "missing", dir_ / "dangling");
+    fs::create_directory_symlink(dir_, dir_ / "dirlink");
+    EXPECT_TRUE(FileFound(Path("link")));
+    EXPECT_FALSE(FileFound(Path("dangling")));
+    EXPECT_FALSE(FileFound(Path("dirlink")));
+}
+#endif
+
+TEST(Executable, PathNamesThisProgram) {
+    const std::u16string exe = plat::ExecutablePath();
+    EXPECT_TRUE(FileFound(exe)) << Utf16ToUtf8(exe);
+    const std::u16string tail = kWindows ? u"unit_tests.exe" : u"unit_tests";
+    ASSERT_GE(exe.size(), tail.size());
+    EXPECT_EQ(exe.substr(exe.size() - tail.size()), tail);
+}
+
+TEST(Keyboard, EscIsNotHeldWithoutAKeyboard) {
+    // Tests run without a terminal on standard input and without a key
+    // held: the real key state says "not pressed".
+    plat::SetEscProbe(nullptr);
+    EXPECT_FALSE(plat::EscDown());
+    EXPECT_FALSE(EscPressed());
+}
+
+}  // namespace
