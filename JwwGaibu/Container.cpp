@@ -126,7 +126,10 @@ void TJGdata::DataFree() {
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
     ++EntN;
-    if (EntN % 1000 == 1) EntNo.resize(static_cast<size_t>(EntN) + 999);
+    // Grows at 1, 1001, 2001, ...; testing the length rather than the
+    // count also keeps an append after DataFree inside the array.
+    if (static_cast<size_t>(EntN) > EntNo.size())
+        EntNo.resize((static_cast<size_t>(EntN) + 999) / 1000 * 1000);
     EntNo[static_cast<size_t>(EntN) - 1] = TJwwEntNo{a_yn, a_no};
 }
 

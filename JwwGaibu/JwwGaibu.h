@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Attributes every entity carries.
@@ -161,10 +162,12 @@ constexpr int32_t SldO = 14;
 constexpr int32_t SldG = 15;
 }  // namespace JwwKind
 
-struct TJGdataProbe;  // test access to the writer state
+struct TJGdataProbe;   // test access to the writer state
+struct TJwwReadRules;  // the line rules of the reader (Reader.cpp)
 
 class TJGdata {
     friend struct TJGdataProbe;
+    friend struct TJwwReadRules;
 
 private:
     // Writer state: while reading, the attributes in force for the next
@@ -409,7 +412,7 @@ public:
                   double ah, double aka, double asa, double ada, double ari);
 
 private:
-    void ReadTempLine(const std::u16string& line);
+    void ReadTempLine(std::u16string_view line);
     int32_t GetColNo(int32_t c) const;
     int32_t GetLtpNo(int32_t t) const;
 

@@ -27,7 +27,8 @@ T& AppendEntity(TJGdata& g, int32_t kind, int32_t& count,
                 std::vector<T>& array) {
     g.SetEntNo(kind, count);
     ++count;
-    if (count % 1000 == 1) array.resize(static_cast<size_t>(count) + 999);
+    if (static_cast<size_t>(count) > array.size())  // at 1, 1001, 2001, ...
+        array.resize((static_cast<size_t>(count) + 999) / 1000 * 1000);
     return array[static_cast<size_t>(count) - 1];
 }
 

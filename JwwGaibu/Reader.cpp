@@ -1,1 +1,703 @@
-// to be written
+// Reading the host's exchange file: encoding, lines, tokens, and the
+// ordered line rules that fill the container.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
+#include "MyFunc/MyFunc.h"
+#include "MyFunc/Platform.h"
+
+namespace {
+
+// The token list of one line holds 400 tokens; further tokens are dropped
+// (no rule reads beyond them: "hrgb" needs 357 at most).
+constexpr int kMaxTokens = 400;
+
+// One line split into tokens. Tokens are views into the line; only a
+// token that a double quote mark cuts in two (cn"$<font>) is joined into
+// a buffer of its own. Token k at or beyond the count is the empty text.
+class LineTokens {
+public:
+    explicit LineTokens(std::u16string_view line) { Split(line); }
+    LineTokens(const LineTokens&) = delete;
+    LineTokens& operator=(const LineTokens&) = delete;
+
+    int Count() const { return count_; }
+    std::u16string_view operator[](int k) const {
+        return k < count_ ? std::u16string_view(tok_[k].p, tok_[k].n)
+                          : std::u16string_view();
+    }
+    double F(int k) const { return TextToFloat((*this)[k]); }
+    int32_t I(int k) const { return TextToInt((*this)[k]); }
+    // An empty line, a line of spaces, a lone double quote mark.
+    bool Blank() const { return count_ == 1 && tok_[0].n == 0; }
+
+private:
+    // Plain storage, so that a line does not pay for 400 constructors.
+    struct Span {
+        const char16_t* p;
+        size_t n;
+    };
+
+    void Set(int k, std::u16string_view v) {
+        tok_[k] = Span{v.data(), v.size()};
+    }
+    void Split(std::u16string_view line);
+
+    Span tok_[kMaxTokens];
+    int count_ = 0;
+    std::u16string joined_;
+};
+
+// Only the ASCII space splits, and only before the line is quoted; a
+// double quote mark (dropped) or an equals sign (kept) quotes the rest of
+// the line into the current token. Every other code unit, control
+// characters included, belongs to the token; a surrogate pair therefore
+// always stays together.
+void LineTokens::Split(std::u16string_view line) {
+    int cur = 0;
+    size_t start = 0, len = 0;  // the current token: line[start, start+len)
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        if (c == u'"') {
+            const std::u16string_view rest = line.substr(i + 1);
+            if (len == 0) {
+                Set(cur, rest);
+            } else {
+                joined_.assign(line.substr(start, len));
+                joined_.append(rest);
+                Set(cur, joined_);
+            }
+            count_ = cur + 1;
+            return;
+        }
+        if (c == u'=') {
+            if (len == 0) start = i;
+            Set(cur, line.substr(start));
+            count_ = cur + 1;
+            return;
+        }
+        if (c == u' ') {
+            if (len == 0) continue;  // runs of spaces make no empty tokens
+            Set(cur, line.substr(start, len));
+            if (cur + 1 == kMaxTokens) {
+                count_ = kMaxTokens;
+                return;
+            }
+            ++cur;
+            len = 0;
+            continue;
+        }
+        if (len == 0) start = i;
+        ++len;
+    }
+    Set(cur, line.substr(start, len));
+    count_ = cur + 1;
+}
+
+// Calls f for every line of text: a line ends at CR LF, CR or LF; a break
+// at the very end adds no empty line.
+template <class F>
+void ForEachLine(std::u16string_view text, F&& f) {
+    size_t pos = 0;
+    const size_t size = text.size();
+    while (pos < size) {
+        size_t end = pos;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n') ++end;
+        f(text.substr(pos, end - pos));
+        if (end == size) break;
+        pos = end + 1;
+        if (text[end] == u'\r' && pos < size && text[pos] == u'\n') ++pos;
+    }
+}
+
+// The host's one-digit hexadecimal number at position pos of a code ("lgA"
+// names group 10); anything else is 0.
+int32_t HexDigitAt(std::u16string_view code, size_t pos) {
+    if (pos >= code.size()) return 0;
+    const char16_t c = code[pos];
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return 0;
+}
+
+// First-occurrence capture of a current setting.
+void CaptureFirst(bool& pending, int32_t& current, int32_t v) {
+    if (!pending) return;
+    current = v;
+    pending = false;
+}
+
+struct Pt {
+    double x, y;
+};
+
+// Solids treat points within 1e-12 in both coordinates as one point.
+bool SamePoint(Pt a, Pt b) {
+    return std::fabs(a.x - b.x) <= 1e-12 && std::fabs(a.y - b.y) <= 1e-12;
+}
+
+struct SolidPoints {
+    int n;  // 2, 3 or 4
+    std::array<Pt, 4> p;
+};
+
+SolidPoints ReduceThree(Pt p1, Pt p2, Pt p3) {
+    if (SamePoint(p1, p2)) return {2, {p1, p3}};
+    if (SamePoint(p2, p3)) return {2, {p1, p2}};
+    return {3, {p1, p2, p3}};
+}
+
+SolidPoints ReduceFour(Pt p1, Pt p2, Pt p3, Pt p4) {
+    if (SamePoint(p1, p2) && SamePoint(p1, p3)) return {2, {p1, p4}};
+    if (SamePoint(p2, p3) && SamePoint(p2, p4)) return {2, {p1, p2}};
+    if (SamePoint(p1, p2) && SamePoint(p3, p4)) return {2, {p1, p3}};
+    if (SamePoint(p4, p1) || SamePoint(p4, p2) || SamePoint(p4, p3))
+        return {3, {p1, p2, p3}};
+    if (SamePoint(p3, p1) || SamePoint(p3, p2)) return {3, {p1, p2, p4}};
+    if (SamePoint(p2, p1)) return {3, {p1, p3, p4}};
+    return {4, {p1, p2, p3, p4}};
+}
+
+}  // namespace
+
+// The handlers of the line rules; a friend, so that they read and set the
+// writer state. Each takes the container and the tokens of one line.
+struct TJwwReadRules {
+    using Tokens = LineTokens;
+
+    // --- Header lines -----------------------------------------------------
+    static void FileName(TJGdata& g, const Tokens& t) {
+        g.ZumenFile = t[0].substr(5);  // the '=' quoted the rest of the line
+    }
+    static void AxisAngle(TJGdata& g, const Tokens& t) { g.Jikukaku = t.F(1); }
+    static void GroupScales(TJGdata& g, const Tokens& t) {
+        for (int k = 0; k < 16; ++k) g.LGrpScale[k] = t.F(k + 1);
+    }
+    static void DrawingSize(TJGdata& g, const Tokens& t) {
+        g.ZumenXsize = t.F(1);
+        g.ZumenYsize = t.F(2);
+    }
+    template <double TJwwMojisyu::*Field>
+    static void TextKindReals(TJGdata& g, const Tokens& t) {
+        for (int k = 1; k <= 10; ++k) g.Mojisyu[k].*Field = t.F(k);
+    }
+    static void TextKindColours(TJGdata& g, const Tokens& t) {
+        for (int k = 1; k <= 10; ++k) g.Mojisyu[k].mc = t.I(k);
+    }
+    static void DrawingScale(TJGdata& g, const Tokens&) { g.Zusun = true; }
+    static void DrawingArea(TJGdata& g, const Tokens& t) {
+        g.AreaX1 = t.F(1);
+        g.AreaY1 = t.F(2);
+        g.AreaX2 = t.F(3);
+        g.AreaY2 = t.F(4);
+    }
+    static void ColourTable(TJGdata& g, const Tokens& t) {
+        const int last = static_cast<int>(g.RGB.size()) - 1;  // numbered 1-356
+        for (int k = 1; k < t.Count() && k <= last; ++k) g.RGB[k] = t.I(k);
+    }
+
+    // --- Layer lines ------------------------------------------------------
+    // The name after the code, then every further token behind one space.
+    static std::u16string Name(const Tokens& t) {
+        std::u16string name(t[0].substr(3));
+        for (int k = 1; k < t.Count(); ++k) {
+            name += u' ';
+            name += t[k];
+        }
+        return name;
+    }
+    // The builder sets the writer's group and layer without a range check,
+    // so a name or status is stored only where its table has a slot.
+    static bool InTable(int32_t v) { return v >= 0 && v < 16; }
+    static void GroupName(TJGdata& g, const Tokens& t) {
+        if (InTable(g.w_LGrp)) g.LGrpName[g.w_LGrp] = Name(t);
+    }
+    static void LayerName(TJGdata& g, const Tokens& t) {
+        if (InTable(g.w_LGrp) && InTable(g.w_Lay))
+            g.LayName[g.w_LGrp * 16 + g.w_Lay] = Name(t);
+    }
+    static void Group(TJGdata& g, const Tokens& t) {
+        const int32_t v = HexDigitAt(t[0], 2);
+        CaptureFirst(g.w_FlgLGrp, g.CurLGrp, v);
+        g.w_LGrp = v;
+        if (t.Count() >= 2) g.LGrpStat[v] = t.I(1);
+        g.w_CrvFl = false;
+    }
+    static void Layer(TJGdata& g, const Tokens& t) {
+        const int32_t v = HexDigitAt(t[0], 2);
+        CaptureFirst(g.w_FlgLay, g.CurLay, v);
+        g.w_Lay = v;
+        if (t.Count() >= 2 && InTable(g.w_LGrp))
+            g.LayStat[g.w_LGrp * 16 + v] = t.I(1);
+        g.w_CrvFl = false;
+    }
+
+    // --- Attribute lines --------------------------------------------------
+    static int32_t CodeNumber(const Tokens& t) {
+        return TextToInt(t[0].substr(2));
+    }
+    static void Colour(TJGdata& g, const Tokens& t) {
+        const int32_t v = CodeNumber(t);
+        CaptureFirst(g.w_FlgCol, g.CurCol, v);
+        g.w_Col = v;
+        if (v == 10 && t.Count() >= 2) g.w_SlCol = t.I(1);
+        g.w_CrvFl = false;
+    }
+    static void LineType(TJGdata& g, const Tokens& t) {
+        const int32_t v = CodeNumber(t);
+        CaptureFirst(g.w_FlgLtp, g.CurLtp, v);
+        g.w_Ltp = v;
+        g.w_CrvFl = false;
+    }
+    static void LineWidth(TJGdata& g, const Tokens& t) {
+        const int32_t v = CodeNumber(t);
+        CaptureFirst(g.w_FlgWid, g.CurWid, v);
+        g.w_Wid = v;
+        g.w_CrvFl = false;
+        g.WidF = true;
+    }
+    // The first font is caught by CurFont being empty, not by a flag.
+    static void Font(TJGdata& g, const Tokens& t) {
+        const std::u16string_view f = t[0].substr(3);
+        if (g.CurFont.empty()) g.CurFont = f;
+        g.w_Font = f;
+        g.w_CrvFl = false;
+    }
+    static void TextKind(TJGdata& g, const Tokens& t) {
+        const int32_t v = CodeNumber(t);
+        const bool freeSize = v == 0 && t.Count() >= 5;
+        if (g.w_FlgMjs) {
+            g.CurMjs = v;
+            if (freeSize) {
+                g.CurMjsW = t.F(1);
+                g.CurMjsH = t.F(2);
+                g.CurMjsD = t.F(3);
+                g.CurMjsC = t.I(4);
+            }
+            g.w_FlgMjs = false;
+        }
+        g.w_Mjs = v;
+        if (freeSize) {
+            g.w_MjsW = t.F(1);
+            g.w_MjsH = t.F(2);
+            g.w_MjsD = t.F(3);
+            g.w_MjsC = t.I(4);
+        }
+        g.w_CrvFl = false;
+    }
+    // One digit at position 2; "cc" alone reads as 0.
+    static void TextBase(TJGdata& g, const Tokens& t) {
+        const std::u16string_view code = t[0];
+        const int32_t v = code.size() > 2 ? TextToInt(code.substr(2, 1)) : 0;
+        g.w_Mbs = (v >= 0 && v <= 8) ? v : 0;
+        g.w_CrvFl = false;
+    }
+    template <int32_t Bit>
+    static void AttrBit(TJGdata& g, const Tokens&) {
+        g.w_Attr |= Bit;
+    }
+    static void PointColour(TJGdata& g, const Tokens& t) {
+        g.w_PtCol = CodeNumber(t);
+        g.w_CrvFl = false;
+    }
+
+    // --- Structure lines --------------------------------------------------
+    static void CurveStart(TJGdata& g, const Tokens&) {
+        ++g.w_CrvNo;
+        g.w_CrvFl = true;
+        g.w_DimFl = false;
+    }
+    static void DimensionStart(TJGdata& g, const Tokens&) {
+        g.w_DimFl = true;
+        g.w_CrvFl = false;
+    }
+    static void EndOfBlock(TJGdata& g, const Tokens&) {
+        g.w_CrvFl = false;
+        g.w_DimFl = false;
+    }
+
+    // --- Indicated points -------------------------------------------------
+    // The last suffix found in this order decides the digits and `sta`.
+    static void IndicatedPoint(TJGdata& g, const Tokens& t) {
+        static constexpr std::array<std::u16string_view, 4> kSuffixes = {
+            u"-", u"ln", u"ci", u"ch"};
+        const std::u16string_view code = t[0];
+        std::u16string_view digits = code.substr(2);
+        int32_t sta = 0;
+        for (int k = 0; k < 4; ++k) {
+            const size_t p = code.find(kSuffixes[k]);
+            if (p == std::u16string_view::npos) continue;
+            digits = code.substr(2, p - 2);
+            sta = k + 1;
+        }
+        const int32_t m = TextToInt(digits);
+        if (m < 1 || m > 99) return;
+        g.IPoints[m] = TJwwIndPoint{true, t.F(1), t.F(2), sta};
+        ++g.IPointN;
+    }
+    // The first suffix found in this order ends the digits.
+    static void NextEntityNumber(TJGdata& g, const Tokens& t) {
+        static constexpr std::array<std::u16string_view, 3> kSuffixes = {
+            u"ch", u"ci", u"ln"};
+        const std::u16string_view code = t[0];
+        size_t end = code.size();
+        for (const std::u16string_view s : kSuffixes) {
+            const size_t p = code.find(s);
+            if (p == std::u16string_view::npos) continue;
+            end = p;
+            break;
+        }
+        g.w_IPNo = TextToInt(code.substr(3, end - 3));
+    }
+
+    // --- Entity lines -----------------------------------------------------
+    // Appends an entity of the kind with the attributes in force.
+    template <class T>
+    static T& Append(TJGdata& g, int32_t kind, int32_t& count,
+                     std::vector<T>& array) {
+        T& e = jww::AppendEntity(g, kind, count, array);
+        g.SetEntAttr(e.att);
+        return e;
+    }
+    // The attributes of one entity are used up; curve and dimension end.
+    static void EndEntity(TJGdata& g) {
+        g.w_Attr = 0;
+        g.w_IPNo = 0;
+        g.w_CrvFl = false;
+        g.w_DimFl = false;
+    }
+
+    static void Circle(TJGdata& g, const Tokens& t) {
+        auto& e = Append(g, JwwKind::Circle, g.EntCircN, g.EntCirc);
+        e.cx = t.F(1);
+        e.cy = t.F(2);
+        e.cr = t.F(3);
+        EndEntity(g);
+    }
+    static void Arc(TJGdata& g, const Tokens& t) {
+        auto& e = Append(g, JwwKind::Arc, g.EntArcN, g.EntArc);
+        e.cx = t.F(1);
+        e.cy = t.F(2);
+        e.cr = t.F(3);
+        e.sa = t.F(4);
+        e.ea = t.F(5);
+        e.he = t.F(6);
+        e.ka = t.F(7);
+        EndEntity(g);
+    }
+
+    // Size and colour come from the text kind in force, never the line
+    // colour.
+    static void FillText(const TJGdata& g, TJwwEntText& e, const Tokens& t) {
+        e.cc = g.w_Mbs;
+        e.cn = g.w_Mjs;
+        if (g.w_Mjs >= 1 && g.w_Mjs <= 10) {
+            const TJwwMojisyu& kind = g.Mojisyu[g.w_Mjs];
+            e.mw = kind.mw;
+            e.mh = kind.mh;
+            e.md = kind.md;
+            e.att.Col = kind.mc;
+        } else {
+            e.mw = g.w_MjsW;
+            e.mh = g.w_MjsH;
+            e.md = g.w_MjsD;
+            e.att.Col = g.w_MjsC;
+        }
+        e.x1 = t.F(1);
+        e.y1 = t.F(2);
+        e.x2 = t.F(3);
+        e.y2 = t.F(4);
+        e.fo = g.w_Font;
+        e.st = t[5];
+    }
+    static int32_t TextCodeNumber(std::u16string_view code) {
+        for (size_t k = 0; k < jww::kTextCodes.size(); ++k)
+            if (jww::kTextCodes[k] == code) return static_cast<int32_t>(k);
+        return 0;
+    }
+    static void TextOrDimension(TJGdata& g, const Tokens& t) {
+        if (g.w_DimFl && t[0] == u"cs") {
+            auto& d = Append(g, JwwKind::Dim, g.EntDimN, g.EntDim);
+            d.lin = g.EntSunLine;
+            d.lin.CrvNo = 0;
+            g.SetEntAttr(d.txt.att);
+            d.txt.no = 2;
+            FillText(g, d.txt, t);
+        } else {
+            auto& e = Append(g, JwwKind::Text, g.EntTextN, g.EntText);
+            e.no = TextCodeNumber(t[0]);
+            FillText(g, e, t);
+        }
+        EndEntity(g);
+    }
+
+    static void Point(TJGdata& g, const Tokens& t) {
+        auto& e = Append(g, JwwKind::Pnt, g.EntPntN, g.EntPnt);
+        e.att.Col = g.w_PtCol;
+        e.px = t.F(1);
+        e.py = t.F(2);
+        EndEntity(g);
+    }
+    static void Marker(TJGdata& g, const Tokens& t) {
+        auto& e = Append(g, JwwKind::Mark, g.EntMarkN, g.EntMark);
+        e.att.Col = g.w_PtCol;
+        e.px = t.F(1);
+        e.py = t.F(2);
+        e.bai = t.F(3);
+        e.ang = t.F(4);
+        e.cod = t.I(5);
+        EndEntity(g);
+    }
+    static void Block(TJGdata& g, const Tokens& t) {
+        auto& e = Append(g, JwwKind::Blk, g.EntBlkN, g.EntBlk);
+        e.px = t.F(1);
+        e.py = t.F(2);
+        e.nam = t[3];
+        EndEntity(g);
+    }
+
+    // Solids by points, after the reduction of coinciding points.
+    static Pt PointAt(const Tokens& t, int k) { return {t.F(k), t.F(k + 1)}; }
+    static void AppendSolid(TJGdata& g, const SolidPoints& s) {
+        const auto& p = s.p;
+        if (s.n == 2) {
+            auto& e = Append(g, JwwKind::Sld2, g.EntSld2N, g.EntSld2);
+            e.Color = g.w_SlCol;
+            e.x1 = p[0].x, e.y1 = p[0].y, e.x2 = p[1].x, e.y2 = p[1].y;
+        } else if (s.n == 3) {
+            auto& e = Append(g, JwwKind::Sld3, g.EntSld3N, g.EntSld3);
+            e.Color = g.w_SlCol;
+            e.x1 = p[0].x, e.y1 = p[0].y, e.x2 = p[1].x, e.y2 = p[1].y;
+            e.x3 = p[2].x, e.y3 = p[2].y;
+        } else {
+            auto& e = Append(g, JwwKind::Sld4, g.EntSld4N, g.EntSld4);
+            e.Color = g.w_SlCol;
+            e.x1 = p[0].x, e.y1 = p[0].y, e.x2 = p[1].x, e.y2 = p[1].y;
+            e.x3 = p[2].x, e.y3 = p[2].y, e.x4 = p[3].x, e.y4 = p[3].y;
+        }
+        EndEntity(g);
+    }
+    static void SolidTwo(TJGdata& g, const Tokens& t) {
+        AppendSolid(g, {2, {PointAt(t, 1), PointAt(t, 3)}});
+    }
+    static void SolidThree(TJGdata& g, const Tokens& t) {
+        AppendSolid(g,
+                    ReduceThree(PointAt(t, 1), PointAt(t, 3), PointAt(t, 5)));
+    }
+    static void SolidFour(TJGdata& g, const Tokens& t) {
+        AppendSolid(g, ReduceFour(PointAt(t, 1), PointAt(t, 3), PointAt(t, 5),
+                                  PointAt(t, 7)));
+    }
+
+    // Solids "sc"/"se" (ending in a code) and "so"/"sg" (an inner radius).
+    template <class T>
+    static T& SolidArcFields(TJGdata& g, T& e, const Tokens& t) {
+        e.Color = g.w_SlCol;
+        e.cx = t.F(1);
+        e.cy = t.F(2);
+        e.cr = t.F(3);
+        e.he = t.F(4);
+        e.ka = t.F(5);
+        e.sa = t.F(6);
+        e.da = t.F(7);
+        return e;
+    }
+    static void SolidC(TJGdata& g, const Tokens& t) {
+        auto& e = Append(g, JwwKind::SldC, g.EntSldCN, g.EntSldC);
+        SolidArcFields(g, e, t).fl = t.I(8);
+        EndEntity(g);
+    }
+    static void SolidE(TJGdata& g, const Tokens& t) {
+        auto& e = Append(g, JwwKind::SldE, g.EntSldEN, g.EntSldE);
+        SolidArcFields(g, e, t).fl = t.I(8);
+        EndEntity(g);
+    }
+    static void SolidO(TJGdata& g, const Tokens& t) {
+        auto& e = Append(g, JwwKind::SldO, g.EntSldON, g.EntSldO);
+        SolidArcFields(g, e, t).ri = t.F(8);
+        EndEntity(g);
+    }
+    static void SolidG(TJGdata& g, const Tokens& t) {
+        auto& e = Append(g, JwwKind::SldG, g.EntSldGN, g.EntSldG);
+        SolidArcFields(g, e, t).ri = t.F(8);
+        EndEntity(g);
+    }
+
+    // Four numbers: a line, or in a dimension the waiting dimension line.
+    // A curve or a dimension goes on after it.
+    static void FourNumbers(TJGdata& g, const Tokens& t) {
+        TJwwEntLine* e = &g.EntSunLine;
+        if (g.w_DimFl) {
+            g.SetEntAttr(e->att);
+            e->CrvNo = 0;
+        } else {
+            e = &Append(g, JwwKind::Line, g.EntLineN, g.EntLine);
+            e->CrvNo = g.w_CrvFl ? g.w_CrvNo : 0;
+        }
+        e->x1 = t.F(0);
+        e->y1 = t.F(1);
+        e->x2 = t.F(2);
+        e->y2 = t.F(3);
+        g.w_Attr = 0;
+        g.w_IPNo = 0;
+    }
+};
+
+namespace {
+
+using Handler = void (*)(TJGdata&, const LineTokens&);
+
+enum class Match : uint8_t {
+    Exact,     // t0 is the code
+    Prefix,    // t0 begins with the code
+    TextCode,  // t0 is one of the ten text codes
+    AnyCode,   // whatever t0 is
+};
+
+// Token count condition: minTokens <= n <= maxTokens.
+struct Count {
+    int minTokens, maxTokens;
+};
+constexpr Count Any() { return {1, kMaxTokens}; }
+constexpr Count Eq(int n) { return {n, n}; }
+constexpr Count AtLeast(int n) { return {n, kMaxTokens}; }
+
+struct Rule {
+    std::u16string_view code;
+    Match match;
+    Count count;
+    Handler apply;
+};
+
+using R = TJwwReadRules;
+
+// The line rules, tried in this order; the first that holds takes the line.
+constexpr Rule kRules[] = {
+    {u"file=", Match::Prefix, Any(), R::FileName},       // 1
+    {u"hk", Match::Exact, AtLeast(2), R::AxisAngle},     // 2
+    {u"hs", Match::Exact, AtLeast(17), R::GroupScales},  // 3
+    {u"hzs", Match::Exact, AtLeast(3), R::DrawingSize},  // 4
+    {u"hcw", Match::Exact, AtLeast(11), R::TextKindReals<&TJwwMojisyu::mw>},
+    {u"hch", Match::Exact, AtLeast(11), R::TextKindReals<&TJwwMojisyu::mh>},
+    {u"hcd", Match::Exact, AtLeast(11), R::TextKindReals<&TJwwMojisyu::md>},
+    {u"hcc", Match::Exact, AtLeast(11), R::TextKindColours},  // 8
+    {u"bz", Match::Exact, Any(), R::DrawingScale},            // 9
+    {u"hn", Match::Exact, AtLeast(5), R::DrawingArea},        // 10
+    {u"hrgb", Match::Exact, AtLeast(9), R::ColourTable},      // 11
+    {u"lgn", Match::Prefix, Any(), R::GroupName},             // 12
+    {u"lyn", Match::Prefix, Any(), R::LayerName},             // 13
+    {u"lg", Match::Prefix, Any(), R::Group},                  // 14
+    {u"ly", Match::Prefix, Any(), R::Layer},                  // 15
+    {u"lc", Match::Prefix, Any(), R::Colour},                 // 16
+    {u"lt", Match::Prefix, Any(), R::LineType},               // 17
+    {u"lw", Match::Prefix, Any(), R::LineWidth},              // 18
+    {u"cn$", Match::Prefix, Any(), R::Font},                  // 19
+    {u"cn", Match::Prefix, Any(), R::TextKind},               // 20
+    {u"cc", Match::Prefix, Any(), R::TextBase},               // 21
+    {u"z1", Match::Exact, Any(), R::AttrBit<1>},              // 22
+    {u"z2", Match::Exact, Any(), R::AttrBit<2>},              // 23
+    {u"z3", Match::Exact, Any(), R::AttrBit<4>},              // 24
+    {u"z4", Match::Exact, Any(), R::AttrBit<8>},              // 25
+    {u"z5", Match::Exact, Any(), R::AttrBit<16>},             // 26
+    {u"pn", Match::Prefix, Any(), R::PointColour},            // 27
+    {u"pl", Match::Exact, Any(), R::CurveStart},              // 28
+    {u"msg", Match::Exact, Any(), R::DimensionStart},         // 29
+    {u"#", Match::Exact, Any(), R::EndOfBlock},               // 30
+    {u"hp", Match::Prefix, AtLeast(3), R::IndicatedPoint},    // 31
+    {u"hhp", Match::Prefix, Any(), R::NextEntityNumber},      // 32
+    {u"ci", Match::Exact, Eq(4), R::Circle},                  // 33
+    {u"ci", Match::Exact, AtLeast(8), R::Arc},                // 34
+    {u"c", Match::TextCode, AtLeast(6), R::TextOrDimension},  // 35
+    {u"pt", Match::Exact, Eq(3), R::Point},                   // 36
+    {u"pt", Match::Exact, AtLeast(6), R::Marker},             // 37
+    {u"BL", Match::Exact, AtLeast(4), R::Block},              // 38
+    {u"sl", Match::Exact, Eq(5), R::SolidTwo},                // 39
+    {u"sl", Match::Exact, Eq(7), R::SolidThree},              // 40
+    {u"sl", Match::Exact, AtLeast(9), R::SolidFour},          // 41
+    {u"sc", Match::Exact, AtLeast(9), R::SolidC},             // 42
+    {u"se", Match::Exact, AtLeast(9), R::SolidE},             // 43
+    {u"so", Match::Exact, AtLeast(9), R::SolidO},             // 44
+    {u"sg", Match::Exact, AtLeast(9), R::SolidG},             // 45
+    {u"", Match::AnyCode, Eq(4), R::FourNumbers},             // 46
+};
+constexpr size_t kRuleCount = std::size(kRules);
+
+bool Matches(const Rule& r, std::u16string_view t0, int n) {
+    if (n < r.count.minTokens || n > r.count.maxTokens) return false;
+    switch (r.match) {
+        case Match::Exact:
+            return t0 == r.code;
+        case Match::Prefix:
+            return t0.starts_with(r.code);
+        case Match::TextCode:
+            for (const std::u16string_view c : jww::kTextCodes)
+                if (t0 == c) return true;
+            return false;
+        case Match::AnyCode:
+            return true;
+    }
+    return false;
+}
+
+// The rules that can take a line, by the first code unit of its code, in
+// table order: a line is tried only against the few rules whose code
+// begins like its own, plus the rules that take any code.
+constexpr size_t kOtherBucket = 128;  // an empty code or a non-ASCII unit
+
+struct RuleIndex {
+    std::array<std::array<uint8_t, kRuleCount>, kOtherBucket + 1> rules{};
+    std::array<uint8_t, kOtherBucket + 1> count{};
+};
+
+constexpr RuleIndex BuildRuleIndex() {
+    RuleIndex index;
+    for (size_t b = 0; b <= kOtherBucket; ++b) {
+        for (size_t r = 0; r < kRuleCount; ++r) {
+            const Rule& rule = kRules[r];
+            const bool fits = rule.match == Match::AnyCode ||
+                              (b < kOtherBucket && rule.code[0] == b);
+            if (fits)
+                index.rules[b][index.count[b]++] = static_cast<uint8_t>(r);
+        }
+    }
+    return index;
+}
+constexpr RuleIndex kRuleIndex = BuildRuleIndex();
+
+const Rule* FindRule(const LineTokens& t) {
+    const std::u16string_view t0 = t[0];
+    const size_t bucket =
+        (!t0.empty() && t0[0] < kOtherBucket) ? t0[0] : kOtherBucket;
+    for (size_t i = 0; i < kRuleIndex.count[bucket]; ++i) {
+        const Rule& r = kRules[kRuleIndex.rules[bucket][i]];
+        if (Matches(r, t0, t.Count())) return &r;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    MojiCode = false;
+    if (!FileFound(fn)) return false;
+    const plat::TextFileContent file = plat::ReadTextFile(fn);
+    if (!file.ok) return false;
+    MojiCode = file.encoding == plat::TextEncoding::Utf8;
+    std::u16string_view text = file.text;
+    text = text.substr(0, text.find(u'\0'));  // a NUL ends the text
+    ForEachLine(text, [this](std::u16string_view line) { ReadTempLine(line); });
+    return false;
+}
+
+void TJGdata::ReadTempLine(std::u16string_view line) {
+    const LineTokens tokens(line);
+    if (tokens.Blank()) return;
+    if (const Rule* rule = FindRule(tokens)) rule->apply(*this, tokens);
+}

@@ -1,1 +1,82 @@
-// to be written
+// The command buffer and the answer file.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/WriterLine.h"
+#include "MyFunc/MyFunc.h"
+#include "MyFunc/Platform.h"
+
+namespace jww {
+
+void SendLine(TJGdata& g, std::u16string&& line) {
+    ++g.t_MemN;
+    const auto count = static_cast<size_t>(g.t_MemN);
+    // With the buffer's invariant this grows exactly when the count reaches
+    // 1, 1001, 2001, ...; it also never writes past a buffer that someone
+    // released behind our back.
+    if (g.t_Mem.size() < count) g.t_Mem.resize((count + 999) / 1000 * 1000);
+    g.t_Mem[count - 1] = std::move(line);
+}
+
+}  // namespace jww
+
+void TJGdata::SendMem(const std::u16string& s) {
+    jww::SendLine(*this, std::u16string(s));
+}
+
+void TJGdata::S_Init() {
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
+    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    w_LGrp = 0;
+    w_Lay = 0;
+    w_Col = 1;
+    w_Ltp = 1;
+    w_Wid = 0;
+    w_Mjs = 1;
+    w_MjsW = 2.0;
+    w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_MjsC = 1;
+    w_Mbs = 0;
+    w_Font = u"<ＭＳ ゴシック>";
+    w_PtCol = 1;
+    w_SlCol = 0;
+    // w_IPNo, w_Attr, w_CrvNo, w_CrvFl, w_DimFl and the polyline buffer
+    // belong to the reader and the builder.
+}
+
+void TJGdata::S_Comment(const std::u16string& s) {
+    jww::SendLine(*this, u"h#" + s);
+}
+
+void TJGdata::S_Area() {
+    jww::SendLine(*this,
+                  jww::NumberLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2}));
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+    const size_t count =
+        std::min(static_cast<size_t>(std::max(t_MemN, 0)), t_Mem.size());
+    std::u16string text;
+    if (count == 0) {
+        text = u"hq\r\n";
+    } else {
+        size_t total = 0;
+        for (size_t i = 0; i < count; ++i) total += t_Mem[i].size() + 2;
+        text.reserve(total);
+        for (size_t i = 0; i < count; ++i) {
+            text += t_Mem[i];
+            text += u"\r\n";
+        }
+    }
+    const std::string bytes = plat::EncodeText(text, MojiCode);
+    // The answer appears whole or not at all. When it cannot be written,
+    // the host's own file must not stay behind either: the host would carry
+    // out its entity lines as commands.
+    if (!plat::WriteFileReplace(fn, bytes) && FileFound(fn)) {
+        DeleteFileSafe(fn);
+    }
+    return false;
+}

@@ -69,8 +69,9 @@ bool AsciiCompatible(const Converter& dec) {
     size_t il = in.size();
     char* op = out.data();
     size_t ol = out.size();
-    if (iconv(dec.get(), &ip, &il, &op, &ol) == static_cast<size_t>(-1))
-        return false;
+    const size_t r = iconv(dec.get(), &ip, &il, &op, &ol);
+    iconv(dec.get(), nullptr, nullptr, nullptr, nullptr);  // initial state
+    if (r == static_cast<size_t>(-1)) return false;
     if (op - out.data() != 256) return false;
     for (size_t k = 0; k < 128; ++k)
         if (out[2 * k] != static_cast<char>(k) || out[2 * k + 1] != 0)
@@ -145,7 +146,10 @@ EscProbe gEscProbe = nullptr;
 
 // An Esc byte waiting on a terminal's standard input.
 bool TerminalEsc() {
-    if (!isatty(STDIN_FILENO)) return false;
+    // Only a foreground process may change the terminal's mode (others
+    // would be stopped by SIGTTOU).
+    if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) != getpgrp())
+        return false;
     termios saved{};
     if (tcgetattr(STDIN_FILENO, &saved) != 0) return false;
     termios raw = saved;

@@ -139,6 +139,13 @@ TEST(TextToFloat, ReadsTheGrammar) {
         {u"-1E400", 0.0},
         {u"1E-400", 0.0},
         {u"1E99999999999999999999", 0.0},
+        {u"1.7976931348623159E308", 0.0},
+        // FloatToText of the largest double rounds above it.
+        {u"1.79769313486232E308", 0.0},
+        {u"1.7976931348623157E308", std::numeric_limits<double>::max()},
+        // Subnormal values are read; below half the smallest, 0.
+        {u"4.94065645841247E-324", std::numeric_limits<double>::denorm_min()},
+        {u"2E-324", 0.0},
         // Long texts are read exactly.
         {u"0.000000000000000000000000000000000000000000000000000000000000"
          u"00000000000000000000000000000000000000000000000000000000000001",
@@ -213,18 +220,18 @@ TEST(FloatToText, WritesTheGeneralForm) {
 }
 
 // Checks the form rules of one FloatToText result; empty when it obeys.
-std::string FormFault(const std::u16string& t) {
-    if (t.find(u'+') != std::u16string::npos) return "plus sign";
+std::string FormFault(std::u16string_view t) {
+    if (t.find(u'+') != std::u16string_view::npos) return "plus sign";
     const size_t e = t.find(u'E');
-    const std::u16string mantissa = t.substr(0, e);
-    if (e != std::u16string::npos) {
+    const std::u16string_view mantissa = t.substr(0, e);
+    if (e != std::u16string_view::npos) {
         size_t d = e + 1;
         if (d < t.size() && t[d] == u'-') ++d;
         if (d >= t.size()) return "empty exponent";
         if (t[d] == u'0') return "leading exponent zero";
     }
     const size_t dot = mantissa.find(u'.');
-    if (dot != std::u16string::npos) {
+    if (dot != std::u16string_view::npos) {
         if (dot + 1 >= mantissa.size()) return "bare point";
         if (mantissa.back() == u'0') return "trailing fractional zero";
     }
@@ -241,6 +248,7 @@ TEST(FloatToText, RoundTripsFifteenDigitsOverTheExponentRange) {
     std::uniform_int_distribution<int> digit(0, 9);
     std::uniform_int_distribution<int> exponent(-330, 310);
     int inWindow = 0;
+    std::u16string t;
     for (int k = 0; k < 1'000'000; ++k) {
         // A decimal of up to 15 significant digits, read as its nearest
         // double.
@@ -255,7 +263,8 @@ TEST(FloatToText, RoundTripsFifteenDigitsOverTheExponentRange) {
         double v = 0.0;
         if (std::from_chars(buf, p, v).ec != std::errc()) continue;
 
-        const std::u16string t = FloatToText(v);
+        t.clear();
+        AppendFloatText(t, v);
         const std::string fault = FormFault(t);
         ASSERT_TRUE(fault.empty()) << fault << ": " << Narrow(t);
         const double a = std::fabs(v);

@@ -274,6 +274,8 @@ TEST_F(Files, FileFoundAndDeleteFileSafe) {
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
     EXPECT_FALSE(DeleteFileSafe(Path("missing.txt")));
     EXPECT_FALSE(DeleteFileSafe(Path("nowhere/file.txt")));
+    EXPECT_FALSE(DeleteFileSafe(Path(std::string(5000, 'a'))));  // too long
+    EXPECT_FALSE(FileFound(Path(std::string(5000, 'a'))));
     EXPECT_FALSE(DeleteFileSafe(u""));
     EXPECT_FALSE(DeleteFileSafe(Path("file.txt") + u'\0' + u"x"));
     EXPECT_TRUE(FileFound(Path("file.txt")));

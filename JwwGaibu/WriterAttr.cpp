@@ -1,0 +1,205 @@
+// Attribute commands: each line is sent only when its value changes or
+// its force flag is set; tool numbering of colours and line types.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/WriterLine.h"
+#include "MyFunc/MyFunc.h"
+
+namespace {
+
+// The change rule shared by every tracked command: true when the line must
+// be written, and then the value is remembered and the force flag cleared.
+template <class T>
+bool TakeIfChanged(bool& force, T& lastSent, const T& value) {
+    if (!force && value == lastSent) return false;
+    lastSent = value;
+    force = false;
+    return true;
+}
+
+// Word + upper-case hexadecimal of the value taken as unsigned 32 bits.
+std::u16string HexLine(std::u16string_view word, int32_t value) {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    auto v = static_cast<uint32_t>(value);
+    char16_t digits[8];
+    int n = 0;
+    do {
+        digits[n++] = kDigits[v & 0xF];
+        v >>= 4;
+    } while (v != 0);
+    std::u16string line(word);
+    while (n > 0) line += digits[--n];
+    return line;
+}
+
+std::u16string IntLine(std::u16string_view word, int32_t value) {
+    std::u16string line(word);
+    AppendIntText(line, value);
+    return line;
+}
+
+// Display colours of the host colour numbers 1-9 and 101-116.
+struct DisplayColour {
+    int32_t col, r, g, b;
+};
+constexpr std::array<DisplayColour, 25> kDisplayColours = {{
+    {1, 0, 192, 192},     {2, 0, 0, 0},        {3, 0, 192, 0},
+    {4, 192, 192, 0},     {5, 192, 0, 192},    {6, 0, 0, 255},
+    {7, 0, 128, 128},     {8, 255, 0, 128},    {9, 255, 128, 255},
+    {101, 0, 0, 0},       {102, 255, 0, 0},    {103, 0, 255, 0},
+    {104, 0, 0, 255},     {105, 255, 255, 0},  {106, 255, 0, 255},
+    {107, 0, 255, 255},   {108, 0, 0, 0},      {109, 192, 0, 128},
+    {110, 192, 128, 64},  {111, 255, 128, 0},  {112, 128, 192, 128},
+    {113, 0, 128, 255},   {114, 128, 64, 255}, {115, 192, 192, 192},
+    {116, 128, 128, 128},
+}};
+
+}  // namespace
+
+int32_t TJGdata::GetColNo(int32_t c) const {
+    if (c <= 0) return CurCol;
+    if (c <= 9) return c;
+    return c + 91;
+}
+
+int32_t TJGdata::GetLtpNo(int32_t t) const {
+    if (t <= 0) return CurLtp;
+    if (t <= 9) return t;
+    if (t <= 18) return t + 1;
+    return t + 12;
+}
+
+int32_t TJGdata::GetColorDisp(int32_t col) {
+    for (const auto& d : kDisplayColours) {
+        if (d.col == col) return MakeRGB(d.r, d.g, d.b);
+    }
+    return 0;
+}
+
+void TJGdata::S_LGrp(int32_t lgrp) {
+    if (!TakeIfChanged(w_FlgLGrp, w_LGrp, lgrp)) return;
+    jww::SendLine(*this, HexLine(u"lg", lgrp));
+    w_FlgLay = true;  // a layer number only means something in its group
+}
+
+void TJGdata::S_Lay(int32_t lay) {
+    if (TakeIfChanged(w_FlgLay, w_Lay, lay)) {
+        jww::SendLine(*this, HexLine(u"ly", lay));
+    }
+}
+
+void TJGdata::S_Col(int32_t col, int32_t mode) {
+    if (mode == 1) col = GetColNo(col);
+    if (!TakeIfChanged(w_FlgCol, w_Col, col)) return;
+    jww::SendLine(*this, IntLine(u"lc", col));
+    w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
+    if (mode == 1) ltp = GetLtpNo(ltp);
+    if (TakeIfChanged(w_FlgLtp, w_Ltp, ltp)) {
+        jww::SendLine(*this, IntLine(u"lt", ltp));
+    }
+}
+
+void TJGdata::S_Wid(int32_t wid) {
+    if (!WidF) return;  // the host's file had no widths: send none either
+    if (wid == -1) wid = CurWid;
+    if (wid < 0 || wid > 30000) wid = 0;
+    if (TakeIfChanged(w_FlgWid, w_Wid, wid)) {
+        jww::SendLine(*this, IntLine(u"lw", wid));
+    }
+}
+
+void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
+                    int32_t mode) {
+    if (mode == 1) col = GetColNo(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (CurMjs == 0) {
+            mw = CurMjsW;
+            mh = CurMjsH;
+            md = CurMjsD;
+            col = CurMjsC;
+        }
+    }
+    const bool freeSizeChanged = mjs == 0 && (mw != w_MjsW || mh != w_MjsH ||
+                                              md != w_MjsD || col != w_MjsC);
+    if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
+
+    if (mjs == 0) {
+        std::u16string line = jww::NumberLine(u"cn0", {mw, mh, md});
+        line += u' ';
+        AppendIntText(line, col);
+        jww::SendLine(*this, std::move(line));
+        w_MjsW = mw;
+        w_MjsH = mh;
+        w_MjsD = md;
+        w_MjsC = col;
+    } else {
+        // 1-10 name a text kind; a kind still out of range (the host's own
+        // current one) is passed on as it came.
+        jww::SendLine(*this, IntLine(u"cn", mjs));
+    }
+    w_Mjs = mjs;
+    w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(int32_t mbs) {
+    if (mbs < 0 || mbs > 8) mbs = 0;
+    if (TakeIfChanged(w_FlgMbs, w_Mbs, mbs)) {
+        jww::SendLine(*this, IntLine(u"cc", mbs));
+    }
+}
+
+void TJGdata::S_Font(const std::u16string& fnt) {
+    const std::u16string& name = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+    if (TakeIfChanged(w_FlgFont, w_Font, name)) {
+        jww::SendLine(*this, u"cn\"$" + name);
+    }
+}
+
+void TJGdata::S_PCol(int32_t col, int32_t mode) {
+    if (mode == 1) col = GetColNo(col);
+    if (TakeIfChanged(w_FlgPCol, w_PtCol, col)) {
+        jww::SendLine(*this, IntLine(u"pn", col));
+    }
+}
+
+void TJGdata::S_SCol(int32_t col) {
+    if (col < 0 || col > 0xFFFFFF) col = 0;
+    // A solid colour is line colour 10 with its RGB value, so it is also
+    // sent whenever the line colour state is not already 10.
+    if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
+    jww::SendLine(*this, IntLine(u"lc10 ", col));
+    w_SlCol = col;
+    w_FlgSCol = false;
+    w_Col = 10;
+    w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
+    const auto component = [](int32_t c) { return (c < 0 || c > 255) ? 0 : c; };
+    S_SCol(MakeRGB(component(r), component(g), component(b)));
+}
+
+void TJGdata::S_Attr(int32_t att) {
+    if (att & 1) SendMem(u"z1");
+    if (att & 2) SendMem(u"z2");
+    if (att & 4) SendMem(u"z3");
+    if ((att & 8) && !(att & 16)) SendMem(u"z4");  // flag 5 wins over 4
+    if (att & 16) SendMem(u"z5");
+}
+
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
+    S_Attr((at1 ? 1 : 0) | (at2 ? 2 : 0) | (at3 ? 4 : 0) | (at4 ? 8 : 0) |
+           (at5 ? 16 : 0));
+}
+
+void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4,
+                     int32_t at5) {
+    S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}

@@ -1,0 +1,301 @@
+// Whole exchange files: encodings, line ends, broken and missing files, and
+// a file in the host's style.
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "JwwGaibu/JwwGaibu.h"
+#include "MyFunc/Platform.h"
+#include "ReaderTestFiles.h"
+#include "TJGdataProbe.h"
+
+namespace {
+
+using namespace std::string_literals;
+using P = TJGdataProbe;
+using reader_test::ReadFile;
+using reader_test::Utf16Bytes;
+using reader_test::WriteFile;
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+
+std::vector<double> Radii(const TJGdata& g) {
+    std::vector<double> r;
+    for (int32_t k = 0; k < g.EntCircN; ++k) r.push_back(g.EntCirc[k].cr);
+    return r;
+}
+
+TEST(ReaderFile, Utf8WithMark) {
+    TJGdata g;
+    ReadFile(g, WriteFile(kUtf8Mark +
+                          "lg1\r\nch 1 2 3 4 \xE6\x97\xA5\xE6\x9C\xAC\r\n"));
+    EXPECT_TRUE(g.MojiCode);
+    EXPECT_EQ(g.CurLGrp, 1);
+    ASSERT_EQ(g.EntTextN, 1);
+    EXPECT_EQ(g.EntText[0].st, u"日本");
+}
+
+TEST(ReaderFile, Utf16WithMarkBothOrders) {
+    const std::u16string text =
+        u"lc3\r\nch 1 2 3 4 \"図 \U00020BB7\r\nci 0 0 5";
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        TJGdata g;
+        g.MojiCode = true;  // a UTF-16 file is not written back as UTF-8
+        ReadFile(g, WriteFile(Utf16Bytes(text, bigEndian)));
+        EXPECT_FALSE(g.MojiCode);
+        EXPECT_EQ(P::w_Col(g), 3);
+        ASSERT_EQ(g.EntTextN, 1);
+        EXPECT_EQ(g.EntText[0].st, u"図 \U00020BB7");
+        EXPECT_EQ(g.EntCircN, 1);
+    }
+}
+
+// Without a mark the file is in the legacy code page; the host's is CP932.
+TEST(ReaderFile, Cp932WithoutMark) {
+    if (plat::DecodeLegacy("\x82\xA0") != u"あ")
+        GTEST_SKIP() << "the legacy code page here is not CP932";
+    const std::string bytes =
+        // cn"$<ＭＳ ゴシック>
+        "\x63\x6e\x22\x24\x3c\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62"
+        "\x83\x4e\x3e\r\n"
+        // ch 1 2 3 4 "図面 ①～髙
+        "\x63\x68\x20\x31\x20\x32\x20\x33\x20\x34\x20\x22\x90\x7d\x96\xca"
+        "\x20\x87\x40\x81\x60\xfb\xfc\r\n"
+        // ch 1 2 3 4 表ソ (trail bytes 5C are no backslash)
+        "\x63\x68\x20\x31\x20\x32\x20\x33\x20\x34\x20\x95\x5c\x83\x5c\r\n";
+    TJGdata g;
+    ReadFile(g, WriteFile(bytes));
+    EXPECT_FALSE(g.MojiCode);
+    EXPECT_EQ(g.CurFont, u"<ＭＳ ゴシック>");
+    ASSERT_EQ(g.EntTextN, 2);
+    EXPECT_EQ(g.EntText[0].st, u"図面 ①～髙");
+    EXPECT_EQ(g.EntText[0].fo, u"<ＭＳ ゴシック>");
+    EXPECT_EQ(g.EntText[1].st, u"表ソ");
+}
+
+TEST(ReaderFile, LegacyBytesThatDoNotDecodeStillLeaveTheLine) {
+    if (plat::DecodeLegacy("\x82\xA0") != u"あ")
+        GTEST_SKIP() << "the legacy code page here is not CP932";
+    TJGdata g;
+    ReadFile(g, WriteFile("ch 1 2 3 4 a\x80z\r\nci 0 0 5\r\n"));
+    ASSERT_EQ(g.EntTextN, 1);
+#ifdef _WIN32
+    EXPECT_EQ(g.EntText[0].st.size(), 3u);  // the code page's own choice
+#else
+    EXPECT_EQ(g.EntText[0].st, u"a\uFFFDz");
+#endif
+    EXPECT_EQ(g.EntCircN, 1);
+}
+
+TEST(ReaderFile, LineEnds) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<double> radii;
+    };
+    const Case cases[] = {
+        {"CR LF", "ci 0 0 1\r\nci 0 0 2\r\n", {1, 2}},
+        {"CR only", "ci 0 0 1\rci 0 0 2\rci 0 0 3\r", {1, 2, 3}},
+        {"LF only", "ci 0 0 1\nci 0 0 2\n", {1, 2}},
+        {"mixed",
+         "ci 0 0 1\rci 0 0 2\nci 0 0 3\r\nci 0 0 4\n\rci 0 0 5",
+         {1, 2, 3, 4, 5}},
+        {"last line without a break", "ci 0 0 1\r\nci 0 0 2", {1, 2}},
+        {"a NUL ends the text", "ci 0 0 1\nci 0 0 2\0\nci 0 0 3"s, {1, 2}},
+        {"a NUL inside a line", "ci 0 0 1\nci 0 0\0 2\nci 0 0 3"s, {1}},
+        {"empty file", "", {}},
+        {"mark only", kUtf8Mark, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TJGdata g;
+        ReadFile(g, WriteFile(c.bytes));
+        EXPECT_EQ(Radii(g), c.radii);
+        TJGdata u;
+        ReadFile(u, WriteFile(kUtf8Mark + c.bytes));
+        EXPECT_EQ(Radii(u), c.radii);
+    }
+}
+
+TEST(ReaderFile, InvalidUtf8GivesNoText) {
+    TJGdata g;
+    ReadFile(g, WriteFile(kUtf8Mark +
+                          "ci 0 0 1\r\nch 1 2 3 4 \xC3\x28\r\nci 0 0 2\r\n"));
+    EXPECT_TRUE(g.MojiCode);
+    EXPECT_EQ(g.EntN, 0);
+}
+
+TEST(ReaderFile, MissingOrUnreadableFilesReadNothing) {
+    const auto folder = reader_test::NewFilePath();
+    std::filesystem::create_directories(folder);
+    const auto missing = reader_test::NewFilePath();
+
+    for (const std::u16string& name :
+         {std::u16string(), missing.u16string(), folder.u16string()}) {
+        TJGdata g;
+        g.MojiCode = true;
+        EXPECT_FALSE(g.OpenTempFile(name));
+        EXPECT_FALSE(g.MojiCode);
+        EXPECT_EQ(g.EntN, 0);
+    }
+}
+
+#ifndef _WIN32
+TEST(ReaderFile, FileWithoutReadPermissionReadsNothing) {
+    const auto path = WriteFile(kUtf8Mark + "ci 0 0 1\r\n");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    if (FILE* f = std::fopen(path.string().c_str(), "rb")) {
+        std::fclose(f);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        GTEST_SKIP() << "the file stays readable (administrator)";
+    }
+    TJGdata g;
+    g.OpenTempFile(path.u16string());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(g.MojiCode);
+    EXPECT_EQ(g.EntN, 0);
+}
+
+#else
+TEST(ReaderFile, FileOpenedExclusivelyElsewhereReadsNothing) {
+    const auto path = WriteFile(kUtf8Mark + "ci 0 0 1\r\n");
+    const HANDLE lock =
+        CreateFileW(path.wstring().c_str(), GENERIC_READ, 0, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    TJGdata g;
+    g.OpenTempFile(path.u16string());
+    CloseHandle(lock);
+    EXPECT_FALSE(g.MojiCode);
+    EXPECT_EQ(g.EntN, 0);
+}
+#endif
+
+// The tool's folder may have any name.
+TEST(ReaderFile, FolderWithJapaneseName) {
+    const auto folder = reader_test::NewFilePath().parent_path() /
+                        std::filesystem::path(u"図面 フォルダ");
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "JWC_TEMP.TXT";
+    std::filesystem::copy_file(
+        std::filesystem::path(K327_TEST_DATA_DIR) / "host_sample.txt", path,
+        std::filesystem::copy_options::overwrite_existing);
+    TJGdata g;
+    ReadFile(g, path);
+    EXPECT_EQ(g.EntN, 23);
+}
+
+TEST(ReaderFile, ASecondFileAppendsToTheFirst) {
+    const auto path =
+        WriteFile(kUtf8Mark + "lc4\r\npl\r\n0 0 1 1\r\nci 0 0 1\r\n");
+    TJGdata g;
+    EXPECT_FALSE(g.OpenTempFile(path.u16string()));  // false after a read too
+    ReadFile(g, path);
+    ASSERT_EQ(g.EntN, 4);
+    const std::vector<TJwwEntNo> expected = {{1, 0}, {2, 0}, {1, 1}, {2, 1}};
+    EXPECT_EQ(std::vector<TJwwEntNo>(g.EntNo.begin(), g.EntNo.begin() + 4),
+              expected);
+    EXPECT_EQ(g.EntLine[1].CrvNo, 2);  // curve numbers go on
+    // A missing file afterwards resets only the encoding flag.
+    ReadFile(g, reader_test::NewFilePath());
+    EXPECT_FALSE(g.MojiCode);
+    EXPECT_EQ(g.EntN, 4);
+}
+
+// A selection as the host writes it: header, layers, fonts, every kind.
+TEST(ReaderFile, HostSample) {
+    TJGdata g;
+    ReadFile(g, std::filesystem::path(K327_TEST_DATA_DIR) / "host_sample.txt");
+    EXPECT_TRUE(g.MojiCode);
+
+    // Header.
+    EXPECT_EQ(g.ZumenFile, u"C:\\jww\\サンプル 図面.jww");
+    EXPECT_EQ(g.LGrpScale[0], 100.0);
+    EXPECT_EQ(g.LGrpScale[1], 50.0);
+    EXPECT_EQ(g.ZumenXsize, 420.0);
+    EXPECT_EQ(g.ZumenYsize, 297.0);
+    EXPECT_EQ(g.Mojisyu[3], (TJwwMojisyu{3, 3, 0.5, 2}));
+    EXPECT_EQ(g.Mojisyu[10], (TJwwMojisyu{10, 10, 1, 6}));
+    EXPECT_EQ(g.AreaX1, -210.0);
+    EXPECT_EQ(g.AreaY2, 148.5);
+    EXPECT_EQ(g.RGB[9], 255);
+    EXPECT_EQ(g.RGB[11], 16711680);
+    EXPECT_TRUE(g.Zusun);
+
+    // Layers and current settings.
+    EXPECT_EQ(g.LGrpStat[0], 2);
+    EXPECT_EQ(g.LGrpStat[1], 1);
+    EXPECT_EQ(g.LGrpName[0], u"基本図");
+    EXPECT_EQ(g.LGrpName[1], u"設備 図");
+    EXPECT_EQ(g.LayStat[16], 2);
+    EXPECT_EQ(g.LayStat[17], 1);
+    EXPECT_EQ(g.LayName[16], u"通り芯");
+    EXPECT_EQ(g.LayName[17], u"寸法 線");
+    EXPECT_EQ(g.CurLGrp, 0);
+    EXPECT_EQ(g.CurLay, 0);
+    EXPECT_EQ(g.CurCol, 1);
+    EXPECT_EQ(g.CurWid, 1);
+    EXPECT_EQ(g.CurMjs, 3);
+    EXPECT_EQ(g.CurFont, u"<ＭＳ ゴシック>");
+    EXPECT_TRUE(g.WidF);
+    EXPECT_EQ(g.IPointN, 2);
+    EXPECT_EQ(g.IPoints[2], (TJwwIndPoint{true, 100, 0, 2}));
+
+    // Counts and order.
+    EXPECT_EQ(g.EntLineN, 5);
+    EXPECT_EQ(g.EntCircN, 1);
+    EXPECT_EQ(g.EntArcN, 1);
+    EXPECT_EQ(g.EntTextN, 3);
+    EXPECT_EQ(g.EntPntN, 1);
+    EXPECT_EQ(g.EntMarkN, 1);
+    EXPECT_EQ(g.EntDimN, 2);
+    EXPECT_EQ(g.EntBlkN, 1);
+    EXPECT_EQ(g.EntSld2N, 2);
+    EXPECT_EQ(g.EntSld3N, 1);
+    EXPECT_EQ(g.EntSld4N, 1);
+    EXPECT_EQ(g.EntSldCN, 1);
+    EXPECT_EQ(g.EntSldEN, 1);
+    EXPECT_EQ(g.EntSldON, 1);
+    EXPECT_EQ(g.EntSldGN, 1);
+    ASSERT_EQ(g.EntN, 23);
+    const std::vector<int32_t> kinds = {1,  1, 2,  3,  1,  1,  1, 4,
+                                        4,  7, 7,  5,  6,  8,  9, 10,
+                                        11, 9, 12, 13, 14, 15, 4};
+    for (size_t k = 0; k < kinds.size(); ++k)
+        EXPECT_EQ(g.EntNo[k].yn, kinds[k]) << "entry " << k;
+
+    // A few entities in detail.
+    EXPECT_EQ(g.EntCirc[0].att, (TJwwEntAttr{1, 0, 0, 2, 1, 1, 1}));
+    EXPECT_EQ(g.EntArc[0].att, (TJwwEntAttr{0, 0, 0, 2, 1, 1, 0}));
+    EXPECT_EQ(g.EntLine[1].CrvNo, 0);
+    EXPECT_EQ(g.EntLine[2].CrvNo, 1);
+    EXPECT_EQ(g.EntLine[4].CrvNo, 1);
+    EXPECT_EQ(g.EntText[0].st, u"通り芯 X1");
+    EXPECT_EQ(g.EntText[0].att.Col, 2);
+    EXPECT_EQ(g.EntText[0].fo, u"<ＭＳ ゴシック>");
+    EXPECT_EQ(g.EntText[1].no, 1);
+    EXPECT_EQ(g.EntText[2].no, 7);
+    EXPECT_EQ(g.EntText[2].cc, 5);
+    EXPECT_EQ(g.EntText[2].att.Col, 4);
+    EXPECT_EQ(g.EntText[2].st, u"自由 文字");
+    EXPECT_EQ(g.EntDim[0].lin,
+              (TJwwEntLine{{0, 1, 1, 5, 1, 1, 0}, 0, 0, -10, 100, -10}));
+    EXPECT_EQ(g.EntDim[0].txt.st, u"100");
+    EXPECT_EQ(g.EntDim[1].txt.st, u"1,000");
+    EXPECT_EQ(g.EntDim[1].txt.att.Col, 1);
+    EXPECT_EQ(g.EntPnt[0].att.Col, 3);
+    EXPECT_EQ(g.EntMark[0].cod, 2);
+    EXPECT_EQ(g.EntBlk[0].nam, u"ブロック A");
+    EXPECT_EQ(g.EntSld2[1].x2, 10.0);
+    EXPECT_EQ(g.EntSld4[0].Color, 16711680);
+    EXPECT_EQ(g.EntSldG[0].att.Col, 10);
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "JwwGaibu/JwwGaibu.h"
+#include "MyFunc/Platform.h"
+#include "TJGdataProbe.h"
+#include "WriterTestLines.h"
+
+namespace fs = std::filesystem;
+using P = TJGdataProbe;
+
+namespace {
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        names.insert(e.path().filename().string());
+    }
+    return names;
+}
+
+// A fresh folder for each test, removed afterwards.
+class AnswerFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info =
+            ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               (std::string("k327-writer-") + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(dir_, ec)) {
+            fs::permissions(e.path(), fs::perms::owner_all,
+                            fs::perm_options::add, ec);
+        }
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    fs::path Target() const { return dir_ / "JWC_TEMP.TXT"; }
+    std::string Save(TJGdata& g, const fs::path& p) {
+        EXPECT_FALSE(g.SaveTempFile(p.u16string()));
+        return fs::is_regular_file(p) ? ReadBytes(p) : "(no file)";
+    }
+
+    fs::path dir_;
+};
+
+// The legacy code page of this machine is 932 (Japanese).
+bool LegacyIsCp932() {
+    return plat::EncodeLegacy(u"漢①") == "\x8a\xbf\x87\x40";
+}
+
+}  // namespace
+
+TEST(WriterBuffer, GrowsInBlocksOfAThousandLines) {
+    TJGdata g;
+    EXPECT_TRUE(g.t_Mem.empty());
+    g.SendMem(u"first");
+    EXPECT_EQ(g.t_MemN, 1);
+    EXPECT_EQ(g.t_Mem.size(), 1000u);
+    for (int i = 2; i <= 1000; ++i) g.SendMem(u"x");
+    EXPECT_EQ(g.t_Mem.size(), 1000u);
+    g.SendMem(u"last");
+    EXPECT_EQ(g.t_MemN, 1001);
+    EXPECT_EQ(g.t_Mem.size(), 2000u);
+    EXPECT_EQ(g.t_Mem[0], u"first");
+    EXPECT_EQ(g.t_Mem[1000], u"last");
+    EXPECT_EQ(g.t_Mem[1001], u"");
+}
+
+TEST(WriterBuffer, CommentAndArea) {
+    RunWriterCases({
+        {"comment", [](TJGdata& g) { g.S_Comment(u"メモ 1"); }, {u"h#メモ 1"}},
+        {"empty comment", [](TJGdata& g) { g.S_Comment(u""); }, {u"h#"}},
+        {"zero area", [](TJGdata& g) { g.S_Area(); }, {u"hn 0 0 0 0"}},
+        {"area",
+         [](TJGdata& g) {
+             g.AreaX1 = -1.5;
+             g.AreaY1 = 0.1 + 0.2;
+             g.AreaX2 = 1e20;
+             g.AreaY2 = 0.00001;
+             g.S_Area();
+         },
+         {u"hn -1.5 0.3 1E20 1E-5"}},
+        {"any text, an empty one too",
+         [](TJGdata& g) {
+             g.SendMem(u"");
+             g.SendMem(u"ch 0 0 1 0 \"\"");
+         },
+         {u"", u"ch 0 0 1 0 \"\""}},
+    });
+}
+
+TEST(WriterBuffer, ResetForcesEveryAttributeAndKeepsTheRest) {
+    TJGdata g;
+    P::w_LGrp(g) = 4;
+    P::w_Lay(g) = 5;
+    P::w_Col(g) = 6;
+    P::w_Ltp(g) = 7;
+    P::w_Wid(g) = 8;
+    P::w_Mjs(g) = 0;
+    P::w_MjsW(g) = 9;
+    P::w_MjsH(g) = 9;
+    P::w_MjsD(g) = 9;
+    P::w_MjsC(g) = 9;
+    P::w_Mbs(g) = 3;
+    P::w_Font(g) = u"Arial";
+    P::w_PtCol(g) = 2;
+    P::w_SlCol(g) = 255;
+    P::w_FlgLGrp(g) = P::w_FlgLay(g) = P::w_FlgCol(g) = P::w_FlgLtp(g) = false;
+    P::w_FlgWid(g) = P::w_FlgMjs(g) = P::w_FlgMbs(g) = false;
+    P::w_FlgFont(g) = P::w_FlgPCol(g) = P::w_FlgSCol(g) = false;
+    // Reader and builder state.
+    P::w_IPNo(g) = 11;
+    P::w_Attr(g) = 16;
+    P::w_CrvNo(g) = 3;
+    P::w_CrvFl(g) = true;
+    P::w_DimFl(g) = true;
+    g.S_PLineSet(0, 0, 1, 1);
+    g.SendMem(u"kept");
+
+    g.S_Init();
+
+    EXPECT_TRUE(P::w_FlgLGrp(g) && P::w_FlgLay(g) && P::w_FlgCol(g) &&
+                P::w_FlgLtp(g) && P::w_FlgWid(g) && P::w_FlgMjs(g) &&
+                P::w_FlgMbs(g) && P::w_FlgFont(g) && P::w_FlgPCol(g) &&
+                P::w_FlgSCol(g));
+    EXPECT_EQ(P::w_LGrp(g), 0);
+    EXPECT_EQ(P::w_Lay(g), 0);
+    EXPECT_EQ(P::w_Col(g), 1);
+    EXPECT_EQ(P::w_Ltp(g), 1);
+    EXPECT_EQ(P::w_Wid(g), 0);
+    EXPECT_EQ(P::w_Mjs(g), 1);
+    EXPECT_EQ(P::w_MjsW(g), 2.0);
+    EXPECT_EQ(P::w_MjsH(g), 2.0);
+    EXPECT_EQ(P::w_MjsD(g), 0.0);
+    EXPECT_EQ(P::w_MjsC(g), 1);
+    EXPECT_EQ(P::w_Mbs(g), 0);
+    EXPECT_EQ(P::w_Font(g), u"<ＭＳ ゴシック>");
+    EXPECT_EQ(P::w_Font(g).size(), 9u);
+    EXPECT_EQ(P::w_PtCol(g), 1);
+    EXPECT_EQ(P::w_SlCol(g), 0);
+
+    EXPECT_EQ(P::w_IPNo(g), 11);
+    EXPECT_EQ(P::w_Attr(g), 16);
+    EXPECT_EQ(P::w_CrvNo(g), 3);
+    EXPECT_TRUE(P::w_CrvFl(g));
+    EXPECT_TRUE(P::w_DimFl(g));
+    EXPECT_EQ(g.t_PLineN, 1);
+    EXPECT_EQ(SentLines(g), Lines{u"kept"});
+}
+
+TEST_F(AnswerFile, NothingSentIsHq) {
+    TJGdata g;
+    EXPECT_EQ(Save(g, Target()), "hq\r\n");
+    g.MojiCode = true;
+    EXPECT_EQ(Save(g, Target()), "\xEF\xBB\xBFhq\r\n");
+}
+
+TEST_F(AnswerFile, EveryLineEndsInCrLfAndReplacesTheHostFile) {
+    WriteBytes(Target(), std::string(5000, 'h'));  // the host's longer file
+    TJGdata g;
+    g.SendMem(u"lg0");
+    g.SendMem(u"");
+    g.S_Text(0, 0, 0, 1, 0, u"end\"");
+    g.S_Ten(1, 2);
+    const std::string expected = "lg0\r\n\r\nch 0 0 1 0 \"end\"\r\npt 1 2\r\n";
+    EXPECT_EQ(Save(g, Target()), expected);
+    EXPECT_EQ(Save(g, Target()), expected) << "saving twice writes the same";
+    EXPECT_EQ(Names(dir_), std::set<std::string>{"JWC_TEMP.TXT"})
+        << "no temporary file is left";
+}
+
+TEST_F(AnswerFile, ThousandAndOneLinesInOrder) {
+    TJGdata g;
+    std::string expected;
+    for (int i = 0; i < 1001; ++i) {
+        g.S_Ten(i, 0);
+        expected += "pt " + std::to_string(i) + " 0\r\n";
+    }
+    EXPECT_EQ(Save(g, Target()), expected);
+}
+
+TEST_F(AnswerFile, Utf8WithMark) {
+    TJGdata g;
+    g.MojiCode = true;
+    g.S_Font(u"ＭＳ ゴシック");
+    g.S_Text(0, 0, 0, 1, 0, u"①～髙𠀋한");
+    EXPECT_EQ(Save(g, Target()),
+              "\xEF\xBB\xBF"
+              "cn\"$ＭＳ ゴシック\r\nch 0 0 1 0 \"①～髙𠀋한\r\n");
+}
+
+TEST_F(AnswerFile, LegacyCodePageWithQuestionMarks) {
+    TJGdata g;
+    g.S_Text(0, 0, 0, 1, 0, u"a한b");  // no legacy code page holds Hangul
+    EXPECT_EQ(Save(g, Target()), "ch 0 0 1 0 \"a?b\r\n");
+}
+
+TEST_F(AnswerFile, Cp932WithJapaneseText) {
+    if (!LegacyIsCp932()) GTEST_SKIP() << "the legacy code page is not 932";
+    TJGdata g;
+    g.S_Font(u"ＭＳ ゴシック");
+    g.S_Text(0, 0, 0, 1, 0, u"①～髙");
+    EXPECT_EQ(Save(g, Target()),
+              "cn\"$\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e\r\n"
+              "ch 0 0 1 0 \"\x87\x40\x81\x60\xfb\xfc\r\n");
+}
+
+TEST_F(AnswerFile, UnwritableTargetsLeaveNothingBehind) {
+    TJGdata g;
+    g.S_Ten(1, 2);
+
+    // A folder that does not exist.
+    EXPECT_EQ(Save(g, dir_ / "missing" / "JWC_TEMP.TXT"), "(no file)");
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+
+    // A "folder" that is a file.
+    WriteBytes(dir_ / "plain", "keep");
+    EXPECT_EQ(Save(g, dir_ / "plain" / "JWC_TEMP.TXT"), "(no file)");
+    EXPECT_EQ(ReadBytes(dir_ / "plain"), "keep");
+
+    // A target that is a folder.
+    fs::create_directory(Target());
+    WriteBytes(Target() / "inside", "keep");
+    Save(g, Target());
+    EXPECT_TRUE(fs::is_directory(Target()));
+    EXPECT_EQ(ReadBytes(Target() / "inside"), "keep");
+
+    EXPECT_EQ(Names(dir_), (std::set<std::string>{"JWC_TEMP.TXT", "plain"}))
+        << "no temporary file is left";
+}
+
+TEST_F(AnswerFile, ReadOnlyFolderLeavesNothingBehind) {
+    const fs::path ro = dir_ / "ro";
+    fs::create_directory(ro);
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec,
+                    fs::perm_options::replace);
+    {
+        std::ofstream probe(ro / "probe");
+        if (probe) {
+            probe.close();
+            fs::remove(ro / "probe");
+            GTEST_SKIP() << "this user can write into read-only folders";
+        }
+    }
+    TJGdata g;
+    g.S_Ten(1, 2);
+    EXPECT_EQ(Save(g, ro / "JWC_TEMP.TXT"), "(no file)");
+    EXPECT_TRUE(fs::is_empty(ro)) << "no temporary file is left";
+}
+
+TEST_F(AnswerFile, TheHostFileNeverSurvivesAFailedSave) {
+    // The host carries out whatever the file holds afterwards, so its own
+    // entity lines must not stay behind when the answer cannot be written.
+    // A name at the length limit leaves no room for a temporary name
+    // beside it, so the write fails here while the host's file exists.
+    const fs::path host = dir_ / std::string(250, 'J');
+    WriteBytes(host, "hq\r\nch 0 0 1 0 \"old\r\n");
+    ASSERT_TRUE(fs::is_regular_file(host));
+    TJGdata g;
+    g.S_Ten(1, 2);
+    const std::string after = Save(g, host);
+    EXPECT_TRUE(after == "(no file)" || after == "pt 1 2\r\n") << after;
+    EXPECT_TRUE(fs::is_empty(dir_) || Names(dir_).size() == 1)
+        << "no temporary file is left";
+}
