@@ -40,33 +40,39 @@ declare -A GEN_ARGS=(
 )
 FILE_KINDS="texts texts-1000 mixed"
 
-# Runs "$@" once to warm up, then RUNS times bare; sets MEDIAN_S (seconds).
+# Runs "$@" once to warm up, then RUNS times, each under /usr/bin/time;
+# sets MEDIAN_S (wall seconds), MEDIAN_CPU (user + system seconds: what a
+# busy machine distorts least) and PEAK_KB (largest resident set).
 measure() {
-  local times=() t0 t1
+  local walls=() cpus=() t0 t1 stats="$OUT_DIR/time.txt"
+  PEAK_KB=0
   "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
   for ((r = 0; r < RUNS; r++)); do
     t0=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1
+    /usr/bin/time -f "%U %S %M" -o "$stats" "$@" >/dev/null 2>&1
     t1=$EPOCHREALTIME
-    times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')")
+    walls+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')")
+    read -r user sys kb < <(tail -n 1 "$stats")
+    cpus+=("$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')")
+    if ((kb > PEAK_KB)); then PEAK_KB=$kb; fi
   done
-  MEDIAN_S=$(printf '%s\n' "${times[@]}" | sort -g |
-             awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+  MEDIAN_S=$(median "${walls[@]}")
+  MEDIAN_CPU=$(median "${cpus[@]}")
 }
 
-# Peak resident set of one more run of "$@", in KB.
-peak_kb() {
-  /usr/bin/time -f %M -o "$OUT_DIR/rss.txt" "$@" >/dev/null 2>&1
-  tail -n 1 "$OUT_DIR/rss.txt"
+median() {
+  printf '%s\n' "$@" | sort -g |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 answer_lines() { if [ -f "$answer" ]; then wc -l <"$answer"; else echo "none"; fi; }
 
-declare -A SECONDS_OF
+declare -A SECONDS_OF GROWTH_OF RSS_RATIO_OF
+LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
 RESULTS="$OUT_DIR/results.md"
 {
-  echo "| file | entities | MB | command | median s | MB/s | × wc -l | × cat | peak RSS MB | RSS / file | growth per 10× | answer lines |"
-  echo "|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+  echo "| file | entities | MB | command | median s | MB/s | × wc -l | × cat | CPU s | peak RSS MB | RSS / file | growth per 10× | answer lines |"
+  echo "|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 } >"$RESULTS"
 
 for kind in $FILE_KINDS; do
@@ -79,44 +85,69 @@ for kind in $FILE_KINDS; do
     mb=$(awk -v b="$bytes" 'BEGIN { printf "%.2f", b / 1e6 }')
 
     measure wc -l "$file"
-    wc_s=$MEDIAN_S
+    wc_s=$MEDIAN_S wc_cpu=$MEDIAN_CPU
     measure cat "$file"
-    cat_s=$MEDIAN_S
+    cat_s=$MEDIAN_S cat_cpu=$MEDIAN_CPU
 
     for cmd in "wc -l" "cat" "jwg place" "jwg reemit --curves"; do
       case $cmd in
-        "wc -l") s=$wc_s; peak=""; lines="" ;;
-        "cat") s=$cat_s; peak=""; lines="" ;;
+        "wc -l") s=$wc_s; cpu=$wc_cpu; peak=""; lines="" ;;
+        "cat") s=$cat_s; cpu=$cat_cpu; peak=""; lines="" ;;
         "jwg place")
           measure "$JWG" place "$file" -o "$answer"
-          s=$MEDIAN_S; peak=$(peak_kb "$JWG" place "$file" -o "$answer")
-          lines=$(answer_lines) ;;
+          s=$MEDIAN_S; cpu=$MEDIAN_CPU; peak=$PEAK_KB; lines=$(answer_lines) ;;
         "jwg reemit --curves")
           measure "$JWG" reemit --curves "$file" -o "$answer"
-          s=$MEDIAN_S; peak=$(peak_kb "$JWG" reemit --curves "$file" -o "$answer")
-          lines=$(answer_lines) ;;
+          s=$MEDIAN_S; cpu=$MEDIAN_CPU; peak=$PEAK_KB; lines=$(answer_lines) ;;
       esac
       key="$kind|$cmd"
       growth="–"
       prev=${SECONDS_OF[$key|$((n / 10))]:-}
       [ -n "$prev" ] && growth=$(awk -v a="$s" -v b="$prev" 'BEGIN { printf "%.1f×", a / b }')
       SECONDS_OF[$key|$n]=$s
+      GROWTH_OF[$key|$n]=$growth
+      [ -n "$peak" ] && RSS_RATIO_OF[$key|$n]=$(awk -v kb="$peak" -v b="$bytes" 'BEGIN { printf "%.1f", kb * 1024 / b }')
       awk -v kind="$kind" -v n="$n" -v mb="$mb" -v cmd="$cmd" -v s="$s" \
           -v wc="$wc_s" -v cat="$cat_s" -v kb="$peak" -v bytes="$bytes" \
-          -v growth="$growth" -v lines="$lines" 'BEGIN {
+          -v growth="$growth" -v lines="$lines" -v cpu="$cpu" 'BEGIN {
         mbs = bytes / 1e6 / s
         rss = kb == "" ? "" : sprintf("%.0f", kb / 1024)
         ratio = kb == "" ? "" : sprintf("%.1f×", kb * 1024 / bytes)
-        printf "| %s | %d | %s | `%s` | %.4f | %.0f | %.1f | %.1f | %s | %s | %s | %s |\n",
-          kind, n, mb, cmd, s, mbs, s / wc, s / cat, rss, ratio, growth, lines
+        printf "| %s | %d | %s | `%s` | %.4f | %.0f | %.1f | %.1f | %.2f | %s | %s | %s | %s |\n",
+          kind, n, mb, cmd, s, mbs, s / wc, s / cat, cpu, rss, ratio, growth, lines
       }' >>"$RESULTS"
     done
     rm -f "$answer"
   done
 done
-rm -f "$OUT_DIR/rss.txt"
+rm -f "$OUT_DIR/time.txt"
 
-echo
-echo "Machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(free -g | awk '/^Mem:/ { print $2 }') GB; median of $RUNS runs, warm page cache."
-echo
-cat "$RESULTS"
+LOAD_AFTER=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# The targets, where this run measured them.
+targets() {
+  local big=1000000 mid=100000 small=10000 k v
+  k="texts|jwg place"
+  if [ -n "${SECONDS_OF[$k|$big]:-}" ]; then
+    v=$(awk -v s="${SECONDS_OF[$k|$big]}" -v b="$(stat -c %s "$OUT_DIR/texts-$big.txt")" 'BEGIN { printf "%.0f", b / 1e6 / s }')
+    echo "- \`jwg place\`, 10^6 texts: $v MB/s (target at least 100)"
+    echo "- peak memory of \`jwg place\`, 10^6 texts: ${RSS_RATIO_OF[$k|$big]}× the file (target at most 8×)"
+  fi
+  for k in "texts|jwg place" "mixed|jwg place" "texts|jwg reemit --curves" "mixed|jwg reemit --curves"; do
+    [ -n "${GROWTH_OF[$k|$big]:-}" ] && [ -n "${SECONDS_OF[$k|$mid]:-}" ] &&
+      echo "- growth from 10^5 to 10^6, ${k%%|*}, \`${k#*|}\`: ${GROWTH_OF[$k|$big]} (target at most 11×)"
+  done
+  k="texts|jwg place"
+  [ -n "${SECONDS_OF[$k|$small]:-}" ] &&
+    echo "- \`jwg place\`, 10^4 texts: $(awk -v s="${SECONDS_OF[$k|$small]}" 'BEGIN { printf "%.0f", s * 1000 }') ms (target under 50)"
+  return 0
+}
+
+{
+  echo
+  echo "Machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(free -g | awk '/^Mem:/ { print $2 }') GB; median of $RUNS runs, warm page cache; load average $LOAD_BEFORE before, $LOAD_AFTER after."
+  echo
+  cat "$RESULTS"
+  echo
+  targets
+} | tee "$OUT_DIR/report.md"
