@@ -7,7 +7,8 @@
 #
 # Environment: SIZES (default "10000 100000 1000000"), RUNS (default 5,
 # the median is reported), SEED (default 1), OUT_DIR (default
-# build/linux-release/bench-e2e).
+# build/linux-release/bench-e2e), JWG (default the release build's jwg, to
+# compare another build of it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ RUNS=${RUNS:-5}
 SEED=${SEED:-1}
 BUILD=build/linux-release
 OUT_DIR=${OUT_DIR:-$BUILD/bench-e2e}
-JWG=$BUILD/jwg/jwg
+JWG=${JWG:-$BUILD/jwg/jwg}
 JWGEN=$BUILD/bench/gen/jwgen
 
 if [ "${1:-}" != "--no-build" ]; then
