@@ -1,111 +1,96 @@
-// The duplicate test of the placement run: the hash grid against the plain
-// scan over every served point, on the same seeded base points. Compare the
-// two at each size; the scan grows with the square of the count.
+// The placement run on generated drawings: texts with every base point
+// distinct, texts sharing 1,000 base points, and the mixed kinds (texts
+// and dimensions among lines, curves and solids). The reading of the file
+// is the baseline: the run should cost a fraction of it.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <random>
-#include <vector>
+#include <chrono>
+#include <filesystem>
 
-#include "JwwGaibu/JwwGaibu.h"
-#include "Unit1/BasePointSet.h"
+#include "GeneratedDrawing.h"
 #include "Unit1/Placement.h"
 
 namespace {
 
-struct Pt {
-    double x, y;
-};
+enum Drawing : int64_t { kTexts = 0, kThousandDistinct = 1, kMixed = 2 };
 
-// n base points, about one in four a near-duplicate of an earlier one.
-std::vector<Pt> BasePoints(int64_t n) {
-    std::mt19937_64 rng(42);
-    std::uniform_real_distribution<double> coord(-5000, 5000);
-    std::uniform_int_distribution<int> pick(0, 3);
-    std::vector<Pt> points;
-    for (int64_t i = 0; i < n; ++i) {
-        if (i > 0 && pick(rng) == 0) {
-            Pt p = points[static_cast<size_t>(rng() % points.size())];
-            p.x += 0.5E-10;
-            points.push_back(p);
-        } else {
-            points.push_back({coord(rng), coord(rng)});
-        }
-    }
-    return points;
+jwgen::Options OptionsFor(int64_t n, int64_t drawing) {
+    jwgen::Options o = bench::TextOptions(n);
+    if (drawing == kThousandDistinct) o.distinct = 1000;
+    if (drawing == kMixed) o.mix = jwgen::Mix::Mixed;
+    return o;
 }
 
-void BM_ScanDuplicates(benchmark::State& state) {
-    const std::vector<Pt> points = BasePoints(state.range(0));
+TProgressLabel QuietLabel() {
+    return TProgressLabel([](const std::u16string&) {},
+                          [] { return std::chrono::steady_clock::now(); });
+}
+
+void BM_ReadFile(benchmark::State& state) {
+    const std::string& bytes =
+        bench::GeneratedBytes(OptionsFor(state.range(0), state.range(1)));
+    const auto path = bench::ScratchFile("read");
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::u16string name = Utf8ToUtf16(path.string());
     for (auto _ : state) {
-        std::vector<Pt> served;
-        for (const Pt& p : points) {
-            bool found = false;
-            for (const Pt& q : served) {
-                if (std::fabs(q.x - p.x) <= 1E-10 &&
-                    std::fabs(q.y - p.y) <= 1E-10) {
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) served.push_back(p);
-        }
-        benchmark::DoNotOptimize(served.data());
+        TJGdata g;
+        g.OpenTempFile(name);
+        benchmark::DoNotOptimize(g.EntN);
     }
-    state.SetComplexityN(state.range(0));
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<int64_t>(bytes.size()));
 }
 
-void BM_GridDuplicates(benchmark::State& state) {
-    const std::vector<Pt> points = BasePoints(state.range(0));
-    for (auto _ : state) {
-        TBasePointSet served;
-        for (const Pt& p : points) served.Serve(p.x, p.y);
-        benchmark::DoNotOptimize(served.pnn);
-    }
-    state.SetComplexityN(state.range(0));
-}
-
-// The whole run on a container of n texts, answer lines included.
-void BM_PlacementRun(benchmark::State& state) {
-    const std::vector<Pt> points = BasePoints(state.range(0));
+void BM_RunPlacement(benchmark::State& state) {
+    TJGdata& g =
+        bench::GeneratedDrawing(OptionsFor(state.range(0), state.range(1)));
+    const TPlaceChoice choice;
+    TBasePointSet served;
+    TProgressLabel progress = QuietLabel();
     for (auto _ : state) {
         state.PauseTiming();
-        TJGdata g;
-        for (const Pt& p : points) {
-            TJwwEntText t;
-            t.x1 = p.x;
-            t.y1 = p.y;
-            g.EntText.push_back(t);
-        }
-        g.EntTextN = static_cast<int32_t>(points.size());
-        g.S_Init();
-        TBasePointSet served;
-        TProgressLabel progress(
-            [](const std::u16string&) {},
-            [] { return std::chrono::steady_clock::now(); });
+        bench::FreshAnswer(g);
         state.ResumeTiming();
-        RunPlacement(g, {}, served, progress);
+        RunPlacement(g, choice, served, progress);
         benchmark::DoNotOptimize(g.t_MemN);
     }
-    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * (g.EntTextN + g.EntDimN));
+    state.counters["answer_lines"] = g.t_MemN;
 }
 
-}  // namespace
+// The run and the answer file, as after OK.
+void BM_RunPlacementAndSave(benchmark::State& state) {
+    TJGdata& g =
+        bench::GeneratedDrawing(OptionsFor(state.range(0), state.range(1)));
+    const TPlaceChoice choice;
+    TBasePointSet served;
+    TProgressLabel progress = QuietLabel();
+    const auto path = bench::ScratchFile("answer");
+    const std::u16string name = Utf8ToUtf16(path.string());
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::FreshAnswer(g);
+        state.ResumeTiming();
+        RunPlacement(g, choice, served, progress);
+        g.SaveTempFile(name);
+    }
+    state.SetItemsProcessed(state.iterations() * (g.EntTextN + g.EntDimN));
+    std::filesystem::remove(path);
+}
 
-BENCHMARK(BM_ScanDuplicates)
-    ->RangeMultiplier(4)
-    ->Range(1000, 16000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_GridDuplicates)
-    ->RangeMultiplier(4)
-    ->Range(1000, 16000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
-BENCHMARK(BM_PlacementRun)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (int64_t drawing : {kTexts, kThousandDistinct, kMixed}) {
+        for (int64_t n = 1000; n <= 1'000'000; n *= 10) b->Args({n, drawing});
+    }
+    b->ArgNames({"n", "drawing"})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ReadFile)->Apply(Sizes);
+BENCHMARK(BM_RunPlacement)->Apply(Sizes);
+BENCHMARK(BM_RunPlacementAndSave)->Apply(Sizes);
+
+}  // namespace
 
 BENCHMARK_MAIN();
