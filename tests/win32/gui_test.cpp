@@ -185,7 +185,7 @@ TEST_F(GuiTest, WindowHasTheFixedFrameTitleAndClientArea) {
 
 TEST_F(GuiTest, EveryControlHasItsClassCaptionPlaceAndStyle) {
     Start();
-    struct Spec {
+    struct Expected {
         Ctl id;
         Ctl parent;  // Ctl::Count: the form
         const wchar_t* cls;
@@ -194,7 +194,7 @@ TEST_F(GuiTest, EveryControlHasItsClassCaptionPlaceAndStyle) {
         int type;          // the style's low four bits (control type); -1: any
         LONG_PTR on, off;  // style bits that must be set, must be clear
     };
-    const Spec specs[] = {
+    const Expected expected[] = {
         {Ctl::Panel1, Ctl::Count, L"K327Panel", L"", 0, 0, 471, 165, -1, 0, 0},
         {Ctl::Panel2, Ctl::Count, L"K327Panel", L"", 0, 165, 471, 41, -1, 0, 0},
         {Ctl::Button1, Ctl::Panel2, L"Button", L"ＯＫ (&Y)", 4, 4, 85, 35,
@@ -225,7 +225,7 @@ TEST_F(GuiTest, EveryControlHasItsClassCaptionPlaceAndStyle) {
         {Ctl::ComboBox2, Ctl::Panel1, L"ComboBox", nullptr, 128, 120, 113, 24,
          CBS_DROPDOWNLIST, WS_TABSTOP, CBS_SORT},
     };
-    for (const Spec& s : specs) {
+    for (const Expected& s : expected) {
         SCOPED_TRACE(static_cast<int>(s.id));
         HWND h = C(s.id);
         ASSERT_TRUE(IsWindow(h));
