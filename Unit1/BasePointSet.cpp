@@ -2,49 +2,75 @@
 
 #include <bit>
 #include <cmath>
-#include <functional>
 
 namespace {
 
-// Cell width 2^-33 (about 1.16E-10): a power of two, so scaling is exact,
-// and wider than the tolerance even after the rounding of a subtraction.
-constexpr double kCellScale = 8589934592.0;  // 2^33
+// Cells are 2^-30 (about 9.3E-10) wide; powers of two keep the scaling
+// exact. A point matches only within kReach (2^-33, just above the
+// tolerance even after the rounding of the subtraction), and since
+// rounding is monotonic every match lies in a cell between those of
+// x - kReach and x + kReach, which are at most one apart.
+constexpr double kCellScale = 1073741824.0;    // 2^30
+constexpr double kReach = 1.0 / 8589934592.0;  // 2^-33
+
+// Cell keys stay doubles: where a coordinate is so large that its key has
+// no integer neighbours, its spacing exceeds the tolerance, so it only
+// matches an equal coordinate, which lands in the same cell. "+ 0.0"
+// folds -0 into +0.
+double CellKey(double v) { return std::floor(v * kCellScale) + 0.0; }
+
+uint64_t Mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+uint64_t CellHash(double kx, double ky) {
+    return Mix(std::bit_cast<uint64_t>(kx) * 0x9E3779B97F4A7C15ull ^
+               std::bit_cast<uint64_t>(ky));
+}
 
 }  // namespace
 
-size_t TBasePointSet::CellHash::operator()(const Cell& c) const noexcept {
-    const uint64_t hx = std::bit_cast<uint64_t>(c.kx);
-    const uint64_t hy = std::bit_cast<uint64_t>(c.ky);
-    return std::hash<uint64_t>{}(hx * 0x9E3779B97F4A7C15ull ^ hy);
+size_t TBasePointSet::FindSlot(double kx, double ky) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = CellHash(kx, ky) & mask;
+    while (slots_[i].head >= 0 && !(slots_[i].kx == kx && slots_[i].ky == ky))
+        i = (i + 1) & mask;
+    return i;
 }
 
-// Cell keys stay doubles: coordinates so large that the key has no integer
-// neighbours (|x| >= 2^20) have a spacing wider than the tolerance, so such
-// points only ever match an equal coordinate, which lands in the same cell.
-TBasePointSet::Cell TBasePointSet::CellOf(double x, double y) {
-    // "+ 0.0" folds -0 into +0, so that both zeros share a key.
-    return {std::floor(x * kCellScale) + 0.0, std::floor(y * kCellScale) + 0.0};
-}
-
-bool TBasePointSet::Near(const T1pField& p, double x, double y) {
-    return std::fabs(p.x - x) <= kBasePointTolerance &&
-           std::fabs(p.y - y) <= kBasePointTolerance;
+bool TBasePointSet::CellContains(double kx, double ky, double x,
+                                 double y) const {
+    const Slot& slot = slots_[FindSlot(kx, ky)];
+    for (int32_t i = slot.head; i >= 0; i = next_[i]) {
+        if (std::fabs(pnt[i].x - x) <= kBasePointTolerance &&
+            std::fabs(pnt[i].y - y) <= kBasePointTolerance)
+            return true;
+    }
+    return false;
 }
 
 bool TBasePointSet::Contains(double x, double y) const {
     // NaN or an infinity is never within the tolerance of anything.
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    const Cell c = CellOf(x, y);
-    for (double dx : {-1.0, 0.0, 1.0}) {
-        for (double dy : {-1.0, 0.0, 1.0}) {
-            const auto it = heads_.find({c.kx + dx + 0.0, c.ky + dy + 0.0});
-            if (it == heads_.end()) continue;
-            for (int32_t i = it->second; i >= 0; i = next_[i]) {
-                if (Near(pnt[i], x, y)) return true;
-            }
-        }
+    if (used_ == 0 || !std::isfinite(x) || !std::isfinite(y)) return false;
+    const double x0 = CellKey(x - kReach), x1 = CellKey(x + kReach);
+    const double y0 = CellKey(y - kReach), y1 = CellKey(y + kReach);
+    return CellContains(x0, y0, x, y) ||
+           (y1 != y0 && CellContains(x0, y1, x, y)) ||
+           (x1 != x0 && CellContains(x1, y0, x, y)) ||
+           (x1 != x0 && y1 != y0 && CellContains(x1, y1, x, y));
+}
+
+void TBasePointSet::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    for (const Slot& s : old) {
+        if (s.head >= 0) slots_[FindSlot(s.kx, s.ky)] = s;
     }
-    return false;
 }
 
 void TBasePointSet::Add(double x, double y) {
@@ -55,9 +81,15 @@ void TBasePointSet::Add(double x, double y) {
     pnt[index].y = y;
     next_.push_back(-1);
     if (!std::isfinite(x) || !std::isfinite(y)) return;  // never matched
-    int32_t& head = heads_.try_emplace(CellOf(x, y), -1).first->second;
-    next_[index] = head;
-    head = index;
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    Slot& slot = slots_[FindSlot(CellKey(x), CellKey(y))];
+    if (slot.head < 0) {
+        slot.kx = CellKey(x);
+        slot.ky = CellKey(y);
+        ++used_;
+    }
+    next_[index] = slot.head;
+    slot.head = index;
 }
 
 bool TBasePointSet::Serve(double x, double y) {
@@ -69,6 +101,7 @@ bool TBasePointSet::Serve(double x, double y) {
 void TBasePointSet::Clear() {
     pnt.clear();
     pnn = 0;
-    heads_.clear();
+    slots_.clear();
+    used_ = 0;
     next_.clear();
 }

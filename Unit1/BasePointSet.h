@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "MyFunc/MyFunc.h"
@@ -13,9 +12,9 @@ inline constexpr double kBasePointTolerance = 1E-10;
 
 // Holds the points in the order they were served (pnt/pnn, growing by 100
 // elements) and answers "is any served point within the tolerance?" with
-// the result of a scan over all of them, in expected constant time: a hash
-// grid whose cells are a little wider than the tolerance, so that a match
-// can only lie in the point's own cell or one of its eight neighbours.
+// exactly the result of a scan over all of them, in expected constant time:
+// a hash grid whose cells are several tolerances wide, so that the box
+// around a point touches at most two cells per axis, mostly one.
 class TBasePointSet {
 public:
     std::vector<T1pField> pnt;
@@ -30,18 +29,16 @@ public:
     void Clear();
 
 private:
-    struct Cell {
-        double kx, ky;
-        bool operator==(const Cell&) const = default;
-    };
-    struct CellHash {
-        size_t operator()(const Cell& c) const noexcept;
+    struct Slot {
+        double kx = 0, ky = 0;  // the cell
+        int32_t head = -1;      // its newest point; -1: slot unused
     };
 
-    static Cell CellOf(double x, double y);
-    static bool Near(const T1pField& p, double x, double y);
+    bool CellContains(double kx, double ky, double x, double y) const;
+    size_t FindSlot(double kx, double ky) const;
+    void Grow();
 
-    // Head of each cell's chain of point indexes; next_ links the chain.
-    std::unordered_map<Cell, int32_t, CellHash> heads_;
-    std::vector<int32_t> next_;
+    std::vector<Slot> slots_;  // open addressing, power-of-two size
+    size_t used_ = 0;
+    std::vector<int32_t> next_;  // per point: the next older in its cell
 };
