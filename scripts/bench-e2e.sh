@@ -68,7 +68,7 @@ median() {
 
 answer_lines() { if [ -f "$answer" ]; then wc -l <"$answer"; else echo "none"; fi; }
 
-declare -A SECONDS_OF GROWTH_OF RSS_RATIO_OF
+declare -A SECONDS_OF CPU_OF GROWTH_OF RSS_RATIO_OF
 LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
 RESULTS="$OUT_DIR/results.md"
 {
@@ -106,6 +106,7 @@ for kind in $FILE_KINDS; do
       prev=${SECONDS_OF[$key|$((n / 10))]:-}
       [ -n "$prev" ] && growth=$(awk -v a="$s" -v b="$prev" 'BEGIN { printf "%.1f×", a / b }')
       SECONDS_OF[$key|$n]=$s
+      CPU_OF[$key|$n]=$cpu
       GROWTH_OF[$key|$n]=$growth
       [ -n "$peak" ] && RSS_RATIO_OF[$key|$n]=$(awk -v kb="$peak" -v b="$bytes" 'BEGIN { printf "%.1f", kb * 1024 / b }')
       awk -v kind="$kind" -v n="$n" -v mb="$mb" -v cmd="$cmd" -v s="$s" \
@@ -131,12 +132,12 @@ targets() {
   k="texts|jwg place"
   if [ -n "${SECONDS_OF[$k|$big]:-}" ]; then
     v=$(awk -v s="${SECONDS_OF[$k|$big]}" -v b="$(stat -c %s "$OUT_DIR/texts-$big.txt")" 'BEGIN { printf "%.0f", b / 1e6 / s }')
-    echo "- \`jwg place\`, 10^6 texts: $v MB/s (target at least 100)"
+    echo "- \`jwg place\`, 10^6 texts: $v MB/s wall, $(awk -v c="${CPU_OF[$k|$big]}" -v b="$(stat -c %s "$OUT_DIR/texts-$big.txt")" 'BEGIN { if (c > 0) printf "%.0f", b / 1e6 / c; else printf "–" }') MB/s of CPU time (target at least 100)"
     echo "- peak memory of \`jwg place\`, 10^6 texts: ${RSS_RATIO_OF[$k|$big]}× the file (target at most 8×)"
   fi
   for k in "texts|jwg place" "mixed|jwg place" "texts|jwg reemit --curves" "mixed|jwg reemit --curves"; do
     [ -n "${GROWTH_OF[$k|$big]:-}" ] && [ -n "${SECONDS_OF[$k|$mid]:-}" ] &&
-      echo "- growth from 10^5 to 10^6, ${k%%|*}, \`${k#*|}\`: ${GROWTH_OF[$k|$big]} (target at most 11×)"
+      echo "- growth from 10^5 to 10^6, ${k%%|*}, \`${k#*|}\`: ${GROWTH_OF[$k|$big]} wall, $(awk -v a="${CPU_OF[$k|$big]}" -v b="${CPU_OF[$k|$mid]}" 'BEGIN { if (b > 0) printf "%.1f×", a / b; else printf "–" }') CPU (target at most 11×)"
   done
   k="texts|jwg place"
   [ -n "${SECONDS_OF[$k|$small]:-}" ] &&
