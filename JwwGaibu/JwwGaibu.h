@@ -416,7 +416,12 @@ private:
     int32_t GetColNo(int32_t c) const;
     int32_t GetLtpNo(int32_t t) const;
 
-    // Re-emission, one operation per entity kind.
+    // Text kind, size, colour, Mbs value and font of a built text.
+    void SetTextStyle(TJwwEntText& t) const;
+
+    // Re-emission: one entry of the index, then one operation per kind.
+    void S_EntOne(int32_t yn, int32_t no, int32_t a1, int32_t a2, int32_t a3,
+                  int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8);
     void S_EntLine(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                    int32_t a5);
     void S_EntPLine(int32_t no, int32_t p, int32_t& k, int32_t a1, int32_t a2,

@@ -188,6 +188,15 @@ struct TJwwReadRules {
     static void TextKindReals(TJGdata& g, const Tokens& t) {
         for (int k = 1; k <= 10; ++k) g.Mojisyu[k].*Field = t.F(k);
     }
+    static void TextKindWidths(TJGdata& g, const Tokens& t) {
+        TextKindReals<&TJwwMojisyu::mw>(g, t);
+    }
+    static void TextKindHeights(TJGdata& g, const Tokens& t) {
+        TextKindReals<&TJwwMojisyu::mh>(g, t);
+    }
+    static void TextKindSpacings(TJGdata& g, const Tokens& t) {
+        TextKindReals<&TJwwMojisyu::md>(g, t);
+    }
     static void TextKindColours(TJGdata& g, const Tokens& t) {
         for (int k = 1; k <= 10; ++k) g.Mojisyu[k].mc = t.I(k);
     }
@@ -580,52 +589,52 @@ using R = TJwwReadRules;
 
 // The line rules, tried in this order; the first that holds takes the line.
 constexpr Rule kRules[] = {
-    {u"file=", Match::Prefix, Any(), R::FileName},       // 1
-    {u"hk", Match::Exact, AtLeast(2), R::AxisAngle},     // 2
-    {u"hs", Match::Exact, AtLeast(17), R::GroupScales},  // 3
-    {u"hzs", Match::Exact, AtLeast(3), R::DrawingSize},  // 4
-    {u"hcw", Match::Exact, AtLeast(11), R::TextKindReals<&TJwwMojisyu::mw>},
-    {u"hch", Match::Exact, AtLeast(11), R::TextKindReals<&TJwwMojisyu::mh>},
-    {u"hcd", Match::Exact, AtLeast(11), R::TextKindReals<&TJwwMojisyu::md>},
-    {u"hcc", Match::Exact, AtLeast(11), R::TextKindColours},  // 8
-    {u"bz", Match::Exact, Any(), R::DrawingScale},            // 9
-    {u"hn", Match::Exact, AtLeast(5), R::DrawingArea},        // 10
-    {u"hrgb", Match::Exact, AtLeast(9), R::ColourTable},      // 11
-    {u"lgn", Match::Prefix, Any(), R::GroupName},             // 12
-    {u"lyn", Match::Prefix, Any(), R::LayerName},             // 13
-    {u"lg", Match::Prefix, Any(), R::Group},                  // 14
-    {u"ly", Match::Prefix, Any(), R::Layer},                  // 15
-    {u"lc", Match::Prefix, Any(), R::Colour},                 // 16
-    {u"lt", Match::Prefix, Any(), R::LineType},               // 17
-    {u"lw", Match::Prefix, Any(), R::LineWidth},              // 18
-    {u"cn$", Match::Prefix, Any(), R::Font},                  // 19
-    {u"cn", Match::Prefix, Any(), R::TextKind},               // 20
-    {u"cc", Match::Prefix, Any(), R::TextBase},               // 21
-    {u"z1", Match::Exact, Any(), R::AttrBit<1>},              // 22
-    {u"z2", Match::Exact, Any(), R::AttrBit<2>},              // 23
-    {u"z3", Match::Exact, Any(), R::AttrBit<4>},              // 24
-    {u"z4", Match::Exact, Any(), R::AttrBit<8>},              // 25
-    {u"z5", Match::Exact, Any(), R::AttrBit<16>},             // 26
-    {u"pn", Match::Prefix, Any(), R::PointColour},            // 27
-    {u"pl", Match::Exact, Any(), R::CurveStart},              // 28
-    {u"msg", Match::Exact, Any(), R::DimensionStart},         // 29
-    {u"#", Match::Exact, Any(), R::EndOfBlock},               // 30
-    {u"hp", Match::Prefix, AtLeast(3), R::IndicatedPoint},    // 31
-    {u"hhp", Match::Prefix, Any(), R::NextEntityNumber},      // 32
-    {u"ci", Match::Exact, Eq(4), R::Circle},                  // 33
-    {u"ci", Match::Exact, AtLeast(8), R::Arc},                // 34
-    {u"c", Match::TextCode, AtLeast(6), R::TextOrDimension},  // 35
-    {u"pt", Match::Exact, Eq(3), R::Point},                   // 36
-    {u"pt", Match::Exact, AtLeast(6), R::Marker},             // 37
-    {u"BL", Match::Exact, AtLeast(4), R::Block},              // 38
-    {u"sl", Match::Exact, Eq(5), R::SolidTwo},                // 39
-    {u"sl", Match::Exact, Eq(7), R::SolidThree},              // 40
-    {u"sl", Match::Exact, AtLeast(9), R::SolidFour},          // 41
-    {u"sc", Match::Exact, AtLeast(9), R::SolidC},             // 42
-    {u"se", Match::Exact, AtLeast(9), R::SolidE},             // 43
-    {u"so", Match::Exact, AtLeast(9), R::SolidO},             // 44
-    {u"sg", Match::Exact, AtLeast(9), R::SolidG},             // 45
-    {u"", Match::AnyCode, Eq(4), R::FourNumbers},             // 46
+    {u"file=", Match::Prefix, Any(), R::FileName},             // 1
+    {u"hk", Match::Exact, AtLeast(2), R::AxisAngle},           // 2
+    {u"hs", Match::Exact, AtLeast(17), R::GroupScales},        // 3
+    {u"hzs", Match::Exact, AtLeast(3), R::DrawingSize},        // 4
+    {u"hcw", Match::Exact, AtLeast(11), R::TextKindWidths},    // 5
+    {u"hch", Match::Exact, AtLeast(11), R::TextKindHeights},   // 6
+    {u"hcd", Match::Exact, AtLeast(11), R::TextKindSpacings},  // 7
+    {u"hcc", Match::Exact, AtLeast(11), R::TextKindColours},   // 8
+    {u"bz", Match::Exact, Any(), R::DrawingScale},             // 9
+    {u"hn", Match::Exact, AtLeast(5), R::DrawingArea},         // 10
+    {u"hrgb", Match::Exact, AtLeast(9), R::ColourTable},       // 11
+    {u"lgn", Match::Prefix, Any(), R::GroupName},              // 12
+    {u"lyn", Match::Prefix, Any(), R::LayerName},              // 13
+    {u"lg", Match::Prefix, Any(), R::Group},                   // 14
+    {u"ly", Match::Prefix, Any(), R::Layer},                   // 15
+    {u"lc", Match::Prefix, Any(), R::Colour},                  // 16
+    {u"lt", Match::Prefix, Any(), R::LineType},                // 17
+    {u"lw", Match::Prefix, Any(), R::LineWidth},               // 18
+    {u"cn$", Match::Prefix, Any(), R::Font},                   // 19
+    {u"cn", Match::Prefix, Any(), R::TextKind},                // 20
+    {u"cc", Match::Prefix, Any(), R::TextBase},                // 21
+    {u"z1", Match::Exact, Any(), R::AttrBit<1>},               // 22
+    {u"z2", Match::Exact, Any(), R::AttrBit<2>},               // 23
+    {u"z3", Match::Exact, Any(), R::AttrBit<4>},               // 24
+    {u"z4", Match::Exact, Any(), R::AttrBit<8>},               // 25
+    {u"z5", Match::Exact, Any(), R::AttrBit<16>},              // 26
+    {u"pn", Match::Prefix, Any(), R::PointColour},             // 27
+    {u"pl", Match::Exact, Any(), R::CurveStart},               // 28
+    {u"msg", Match::Exact, Any(), R::DimensionStart},          // 29
+    {u"#", Match::Exact, Any(), R::EndOfBlock},                // 30
+    {u"hp", Match::Prefix, AtLeast(3), R::IndicatedPoint},     // 31
+    {u"hhp", Match::Prefix, Any(), R::NextEntityNumber},       // 32
+    {u"ci", Match::Exact, Eq(4), R::Circle},                   // 33
+    {u"ci", Match::Exact, AtLeast(8), R::Arc},                 // 34
+    {u"c", Match::TextCode, AtLeast(6), R::TextOrDimension},   // 35
+    {u"pt", Match::Exact, Eq(3), R::Point},                    // 36
+    {u"pt", Match::Exact, AtLeast(6), R::Marker},              // 37
+    {u"BL", Match::Exact, AtLeast(4), R::Block},               // 38
+    {u"sl", Match::Exact, Eq(5), R::SolidTwo},                 // 39
+    {u"sl", Match::Exact, Eq(7), R::SolidThree},               // 40
+    {u"sl", Match::Exact, AtLeast(9), R::SolidFour},           // 41
+    {u"sc", Match::Exact, AtLeast(9), R::SolidC},              // 42
+    {u"se", Match::Exact, AtLeast(9), R::SolidE},              // 43
+    {u"so", Match::Exact, AtLeast(9), R::SolidO},              // 44
+    {u"sg", Match::Exact, AtLeast(9), R::SolidG},              // 45
+    {u"", Match::AnyCode, Eq(4), R::FourNumbers},              // 46
 };
 constexpr size_t kRuleCount = std::size(kRules);
 

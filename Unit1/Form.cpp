@@ -1,1 +1,111 @@
-// to be written
+#include "Unit1/Form.h"
+
+#include <utility>
+
+#include "MyFunc/Platform.h"
+#include "Unit1/Placement.h"
+#include "Unit1/Settings.h"
+
+std::u16string ExeDir;
+
+namespace {
+
+// The colour list: the drawing's current colour, the host's nine line
+// colours, then the 256 SXF colours; the index is the tool colour number.
+std::vector<std::u16string> ColourItems() {
+    std::vector<std::u16string> items{u"現在線色"};
+    for (int32_t i = 1; i <= 9; ++i) items.push_back(u"線色" + IntToText(i));
+    for (int32_t i = 1; i <= 256; ++i) items.push_back(u"SXF-" + IntToText(i));
+    return items;
+}
+
+}  // namespace
+
+TForm1::TForm1(TFormView& view)
+    : view_(view), clock_([] { return std::chrono::steady_clock::now(); }) {}
+
+TForm1::~TForm1() = default;
+
+void TForm1::SetClock(Clock clock) { clock_ = std::move(clock); }
+
+void TForm1::SetExecutablePath(std::u16string path) {
+    exePath_ = std::move(path);
+}
+
+void TForm1::FormShow() {
+    const std::u16string exe =
+        exePath_.empty() ? plat::ExecutablePath() : exePath_;
+    ExeDir = FolderOf(exe);
+    DatFile = ChangeExtension(exe, u".dat");
+    OpenDatFile();
+    view_.MoveWindowTo(Fmx, Fmy);
+    view_.SetLabelMCaption(u"");
+    OKflag = false;
+
+    JG = std::make_unique<TJGdata>();
+    JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
+    JG->S_Init();
+
+    view_.CheckRadioButton(stp == 1 ? 2 : 1);
+    view_.SetComboBox1Index(tm1);
+    view_.SetEdit1Text(FloatToText(tm2));
+    view_.ClearComboBox2();
+    for (const std::u16string& item : ColourItems())
+        view_.AddComboBox2Item(item);
+    view_.SetComboBox2Index(col);
+
+    view_.SetLabelMCaption(u"文字：" + IntToText(JG->EntTextN) + u"寸法図形：" +
+                           IntToText(JG->EntDimN));
+    view_.RepaintLabelM();
+}
+
+void TForm1::Button1Click() {
+    stp = view_.RadioButton2Checked() ? 1 : 0;
+    tm1 = view_.ComboBox1Index();
+    tm2 = TextToFloat(view_.Edit1Text());
+    if (!(tm2 > 0)) tm2 = 1.0;  // zero, negative, empty or unreadable
+    col = view_.ComboBox2Index();
+    OKflag = true;
+    view_.CloseWindow();
+}
+
+void TForm1::Button2Click() {
+    OKflag = false;
+    view_.CloseWindow();
+}
+
+void TForm1::FormClose() {
+    if (OKflag && JG) {
+        RunGaibuProc();
+        Fmx = view_.WindowLeft();
+        Fmy = view_.WindowTop();
+        SaveDatFile();
+    }
+    JG.reset();
+}
+
+void TForm1::OpenDatFile() {
+    const TSettings s = ReadSettings(DatFile);
+    Fmx = s.Fmx;
+    Fmy = s.Fmy;
+    stp = s.stp;
+    tm1 = s.tm1;
+    tm2 = s.tm2;
+    col = s.col;
+}
+
+void TForm1::SaveDatFile() {
+    WriteSettings(DatFile, {Fmx, Fmy, stp, tm1, tm2, col});
+}
+
+void TForm1::RunGaibuProc() {
+    if (!JG) return;  // nothing was read: FormShow never ran
+    TProgressLabel progress(
+        [this](const std::u16string& caption) {
+            view_.SetLabelMCaption(caption);
+            view_.RepaintLabelM();
+        },
+        clock_);
+    RunPlacement(*JG, {stp, tm1, tm2, col}, served, progress);
+    JG->SaveTempFile(ExeDir + u"JWC_TEMP.TXT");
+}

@@ -11,6 +11,7 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
+#include "Unit1/BasePointSet.h"
 
 // The controls' state as the form logic sees it.
 class TFormView {
@@ -62,10 +63,14 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     void SetClock(Clock clock);
 
-private:
-    void AddBasePoint(double x, double y);
+    // The executable's full name that FormShow derives ExeDir and DatFile
+    // from; empty (the default) asks the system. Tests point it elsewhere.
+    void SetExecutablePath(std::u16string path);
 
+private:
     TFormView& view_;
+    Clock clock_;
+    std::u16string exePath_;
 
     std::u16string DatFile;
     bool OKflag = false;
@@ -75,8 +80,7 @@ private:
     int32_t tm1 = 0;
     double tm2 = 1.0;
     int32_t col = 0;
-    std::vector<T1pField> pnt;
-    int32_t pnn = 0;
+    TBasePointSet served;  // the run's served points, pnt and pnn
 
 public:
     std::unique_ptr<TJGdata> JG;

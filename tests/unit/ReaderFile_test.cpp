@@ -184,9 +184,9 @@ TEST(ReaderFile, FolderWithJapaneseName) {
                         std::filesystem::path(u"図面 フォルダ");
     std::filesystem::create_directories(folder);
     const auto path = folder / "JWC_TEMP.TXT";
+    std::filesystem::remove(path);  // mingw cannot copy over a file
     std::filesystem::copy_file(
-        std::filesystem::path(K327_TEST_DATA_DIR) / "host_sample.txt", path,
-        std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::path(K327_TEST_DATA_DIR) / "host_sample.txt", path);
     TJGdata g;
     ReadFile(g, path);
     EXPECT_EQ(g.EntN, 23);

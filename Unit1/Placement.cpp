@@ -1,0 +1,60 @@
+#include "Unit1/Placement.h"
+
+#include <utility>
+
+TProgressLabel::TProgressLabel(Show show, Clock clock)
+    : show_(std::move(show)), clock_(std::move(clock)) {}
+
+void TProgressLabel::Step(std::u16string_view prefix, int32_t i, int32_t n) {
+    const auto now = clock_();
+    const bool due = !last_ || i == 1 || i == n || now - *last_ >= kInterval;
+    if (!due) return;
+    std::u16string caption(prefix);
+    caption += u'(';
+    AppendIntText(caption, i);
+    caption += u'／';
+    AppendIntText(caption, n);
+    caption += u')';
+    show_(caption);
+    last_ = now;
+}
+
+void TProgressLabel::Message(const std::u16string& caption) {
+    show_(caption);
+    last_ = clock_();
+}
+
+void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
+                  TBasePointSet& served, double x, double y) {
+    if (!served.Serve(x, y)) return;
+    if (choice.stp == 0) {
+        JG.S_Ten(x, y);
+    } else {
+        JG.S_Mark(x, y, choice.tm2, 0, -(choice.tm1 + 1));
+    }
+}
+
+void RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
+                  TBasePointSet& served, TProgressLabel& progress) {
+    if (JG.Zusun) JG.SendMem(u"bz");
+    JG.S_LGrp(JG.CurLGrp);
+    JG.S_Lay(JG.CurLay);
+    JG.S_Col(choice.col, 1);
+    JG.S_PCol(choice.col, 1);
+    JG.S_Ltp(1, 0);
+    JG.S_Wid(0);
+
+    served.Clear();
+    for (int32_t i = 0; i < JG.EntTextN; ++i) {
+        progress.Step(u"文字データ検索中", i + 1, JG.EntTextN);
+        const TJwwEntText& t = JG.EntText[i];
+        AddBasePoint(JG, choice, served, t.x1, t.y1);
+    }
+    for (int32_t i = 0; i < JG.EntDimN; ++i) {
+        progress.Step(u"寸法図形データ検索中", i + 1, JG.EntDimN);
+        const TJwwEntText& t = JG.EntDim[i].txt;
+        AddBasePoint(JG, choice, served, t.x1, t.y1);
+    }
+    served.Clear();
+    progress.Message(u"ファイル生成中です");
+}

@@ -1,0 +1,78 @@
+// The dialog on Qt 6 Widgets: the controls at their pixel positions, and
+// the form logic behind them.
+#pragma once
+
+#include <QDialog>
+
+#include "Unit1/Form.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+class TQtForm1 : public QDialog, public TFormView {
+    Q_OBJECT
+
+public:
+    explicit TQtForm1(QWidget* parent = nullptr);
+    ~TQtForm1() override;
+
+    TForm1& Form() { return form_; }
+
+    // TFormView
+    void CheckRadioButton(int which) override;
+    bool RadioButton2Checked() const override;
+    void SetComboBox1Index(int32_t index) override;
+    int32_t ComboBox1Index() const override;
+    void ClearComboBox2() override;
+    void AddComboBox2Item(const std::u16string& item) override;
+    void SetComboBox2Index(int32_t index) override;
+    int32_t ComboBox2Index() const override;
+    void SetEdit1Text(const std::u16string& text) override;
+    std::u16string Edit1Text() const override;
+    void SetLabelMCaption(const std::u16string& caption) override;
+    void RepaintLabelM() override;
+    void MoveWindowTo(int32_t left, int32_t top) override;
+    int32_t WindowLeft() const override;
+    int32_t WindowTop() const override;
+    void CloseWindow() override;
+
+public slots:
+    void reject() override;  // Esc
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void BuildControls();
+
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QLabel* LabelM = nullptr;
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+
+    TForm1 form_;
+    bool shown_ = false;
+    bool closed_ = false;
+};
+
+// The dialog's font: Tahoma 13 px where installed, else the default sans.
+QFont DialogFont();

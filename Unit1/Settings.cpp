@@ -1,0 +1,91 @@
+#include "Unit1/Settings.h"
+
+#include "MyFunc/MyFunc.h"
+#include "MyFunc/Platform.h"
+
+namespace {
+
+bool IsSeparator(char16_t c) {
+#ifdef _WIN32
+    return c == u'\\' || c == u'/' || c == u':';
+#else
+    return c == u'/';
+#endif
+}
+
+// Position just after the last separator: where the file's own name starts.
+size_t NameStart(const std::u16string& path) {
+    for (size_t i = path.size(); i > 0; --i) {
+        if (IsSeparator(path[i - 1])) return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::u16string FolderOf(const std::u16string& path) {
+    return path.substr(0, NameStart(path));
+}
+
+std::u16string ChangeExtension(const std::u16string& path,
+                               std::u16string_view ext) {
+    const size_t name = NameStart(path);
+    const size_t dot = path.rfind(u'.');
+    // A dot that opens the name (".profile") starts no extension.
+    const bool hasExt = dot != std::u16string::npos && dot > name;
+    std::u16string result = hasExt ? path.substr(0, dot) : path;
+    result += ext;
+    return result;
+}
+
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+    std::vector<std::u16string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+TSettings ReadSettings(const std::u16string& datFile) {
+    TSettings s;
+    if (datFile.empty() || !plat::FileExists(datFile)) return s;
+    const plat::TextFileContent content = plat::ReadTextFile(datFile);
+    if (!content.ok) return s;
+    const std::vector<std::u16string> lines = SplitLines(content.text);
+    int32_t* const ints[] = {&s.Fmx, &s.Fmy, &s.stp, &s.tm1, nullptr, &s.col};
+    for (size_t i = 0; i < lines.size() && i < 6; ++i) {
+        if (ints[i] != nullptr) {
+            *ints[i] = TextToInt(lines[i]);
+        } else {
+            s.tm2 = TextToFloat(lines[i]);
+        }
+    }
+    return s;
+}
+
+std::string SettingsBytes(const TSettings& s) {
+    std::u16string text;
+    for (int32_t v : {s.Fmx, s.Fmy, s.stp, s.tm1}) {
+        AppendIntText(text, v);
+        text += u"\r\n";
+    }
+    AppendFloatText(text, s.tm2);
+    text += u"\r\n";
+    AppendIntText(text, s.col);
+    text += u"\r\n";
+    return plat::EncodeText(text, true);
+}
+
+bool WriteSettings(const std::u16string& datFile, const TSettings& s) {
+    if (!datFile.empty() && plat::WriteFileReplace(datFile, SettingsBytes(s)))
+        return true;
+    if (!datFile.empty() && plat::FileExists(datFile))
+        plat::RemoveFile(datFile);
+    return false;
+}

@@ -1,0 +1,539 @@
+// The dialog on Win32: one top-level window with two panels, created in
+// code at fixed pixel positions (not scaled with the screen resolution).
+#include "Unit1/Win32View.h"
+
+#include <commctrl.h>
+#include <imm.h>
+
+#include <string_view>
+
+#include "Unit1/DialogText.h"
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"K327Form";
+constexpr wchar_t kPanelClass[] = L"K327Panel";
+constexpr UINT_PTR kGroupBoxSubclassId = 1;
+
+// The form's window: fixed single border, system menu and minimise box.
+constexpr DWORD kFormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
+
+std::wstring Wide(std::u16string_view s) {
+    return std::wstring(s.begin(), s.end());
+}
+
+std::u16string FromWide(std::wstring_view s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+std::wstring WindowText(HWND h) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+    text.resize(static_cast<size_t>(
+        GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+struct ControlSpec {
+    Ctl id;
+    Ctl parent;  // Ctl::Count: the form itself
+    const wchar_t* cls;
+    std::u16string_view caption;
+    DWORD style;
+    DWORD exStyle;
+    int x, y, w, h;
+    bool imeOff;
+};
+
+// The layout: position and size relative to the parent's client area.
+// A control with WS_GROUP starts a group; WS_TABSTOP marks Tab stops.
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+const ControlSpec kControls[] = {
+    {Ctl::Panel1, Ctl::Count, kPanelClass, u"", kChild, WS_EX_CONTROLPARENT, 0,
+     0, 471, 165, false},
+    {Ctl::GroupBox2, Ctl::Panel1, WC_BUTTONW, k327text::kGroupBox2,
+     kChild | BS_GROUPBOX, WS_EX_CONTROLPARENT, 8, 8, 249, 105, false},
+    {Ctl::RadioButton1, Ctl::GroupBox2, WC_BUTTONW, k327text::kRadioButton1,
+     kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 8, 24, 89, 17,
+     false},
+    {Ctl::RadioButton2, Ctl::GroupBox2, WC_BUTTONW, k327text::kRadioButton2,
+     kChild | BS_AUTORADIOBUTTON, 0, 112, 24, 113, 17, false},
+    {Ctl::Label1, Ctl::GroupBox2, WC_STATICW, k327text::kLabel1,
+     kChild | SS_LEFT | WS_GROUP, 0, 112, 52, 38, 16, false},
+    {Ctl::ComboBox1, Ctl::GroupBox2, WC_COMBOBOXW, u"",
+     kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP, 0, 160, 48,
+     73, 24, true},
+    {Ctl::Label2, Ctl::GroupBox2, WC_STATICW, k327text::kLabel2,
+     kChild | SS_LEFT | WS_GROUP, 0, 112, 76, 38, 16, false},
+    {Ctl::Edit1, Ctl::GroupBox2, WC_EDITW, u"",
+     kChild | ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP, WS_EX_CLIENTEDGE, 160, 72,
+     73, 24, true},
+    {Ctl::Label3, Ctl::Panel1, WC_STATICW, k327text::kLabel3,
+     kChild | SS_LEFT | WS_GROUP, 0, 88, 124, 30, 16, false},
+    {Ctl::ComboBox2, Ctl::Panel1, WC_COMBOBOXW, u"",
+     kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP, 0, 128,
+     120, 113, 24, true},
+    // No word wrap (ES_AUTOHSCROLL) and no Tab stop; Enter is not taken
+    // (no ES_WANTRETURN), so it reaches the default button.
+    {Ctl::Memo1, Ctl::Panel1, WC_EDITW, u"",
+     kChild | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL |
+         WS_GROUP,
+     WS_EX_CLIENTEDGE, 272, 8, 193, 137, false},
+    {Ctl::LabelM, Ctl::Panel1, WC_STATICW, u"",
+     kChild | SS_CENTER | SS_NOPREFIX | WS_GROUP, 0, 1, 148, 469, 16, false},
+    {Ctl::Panel2, Ctl::Count, kPanelClass, u"", kChild, WS_EX_CONTROLPARENT, 0,
+     165, 471, 41, false},
+    {Ctl::Button1, Ctl::Panel2, WC_BUTTONW, k327text::kButton1,
+     kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0, 4, 4, 85, 35, false},
+    {Ctl::Button2, Ctl::Panel2, WC_BUTTONW, k327text::kButton2,
+     kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_GROUP | WS_TABSTOP, 0, 100, 4, 130,
+     35, false},
+};
+static_assert(std::size(kControls) == static_cast<size_t>(Ctl::Count));
+
+// The background of the form, the panels and the group box; it belongs to
+// the window classes and so lives as long as the process.
+HBRUSH FormBrush() {
+    static const HBRUSH brush = CreateSolidBrush(Win32View::kFormColor);
+    return brush;
+}
+
+Win32View* ViewOf(HWND form) {
+    return reinterpret_cast<Win32View*>(GetWindowLongPtrW(form, GWLP_USERDATA));
+}
+
+// Messages that a container passes on to the form: notifications and
+// colour requests of its children, and the dialog requests that the
+// edit and button controls send to their parent.
+bool ForwardedToForm(UINT msg) {
+    switch (msg) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORLISTBOX:
+        case DM_GETDEFID:
+        case WM_CLOSE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool RegisterClasses(HINSTANCE instance, HICON icon, WNDPROC formProc,
+                     WNDPROC panelProc) {
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = formProc;
+    form.hInstance = instance;
+    form.hIcon = icon;
+    form.hIconSm = icon;
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.hbrBackground = FormBrush();
+    form.lpszClassName = kFormClass;
+
+    WNDCLASSEXW panel = form;
+    panel.lpfnWndProc = panelProc;
+    panel.hIcon = panel.hIconSm = nullptr;
+    panel.lpszClassName = kPanelClass;
+
+    // The classes outlive one view: the GUI tests create several.
+    auto ok = [](const WNDCLASSEXW& wc) {
+        return RegisterClassExW(&wc) != 0 ||
+               GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    };
+    return ok(form) && ok(panel);
+}
+
+}  // namespace
+
+Win32View::Win32View(HINSTANCE instance) : instance_(instance) {
+    formBrush_ = FormBrush();
+    memoBrush_ = CreateSolidBrush(kMemoColor);
+    LOGFONTW lf{};
+    lf.lfHeight = -13;  // character height 13 px, without internal leading
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lstrcpynW(lf.lfFaceName, L"Tahoma", LF_FACESIZE);
+    font_ = CreateFontIndirectW(&lf);
+}
+
+Win32View::~Win32View() {
+    if (window_ && IsWindow(window_)) {
+        closed_ = true;  // no close handler from a destructor
+        DestroyWindow(window_);
+    }
+    DeleteObject(font_);
+    DeleteObject(memoBrush_);
+}
+
+bool Win32View::Create(TForm1& form) {
+    form_ = &form;
+    HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
+    if (!RegisterClasses(instance_, icon, &FormProc, &PanelProc)) return false;
+
+    RECT frame{0, 0, kClientWidth, kClientHeight};
+    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+    window_ = CreateWindowExW(
+        kFormExStyle, kFormClass, Wide(k327text::kTitle).c_str(), kFormStyle,
+        CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+        frame.bottom - frame.top, nullptr, nullptr, instance_, this);
+    if (!window_) return false;
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    CreateControls();
+    return true;
+}
+
+void Win32View::CreateControls() {
+    for (const ControlSpec& c : kControls) {
+        HWND parent = c.parent == Ctl::Count ? window_ : Control(c.parent);
+        HWND h = CreateWindowExW(
+            c.exStyle, c.cls, Wide(c.caption).c_str(), c.style, c.x, c.y, c.w,
+            c.h, parent,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(CtlId(c.id))),
+            instance_, nullptr);
+        controls_[static_cast<int>(c.id)] = h;
+        if (!h) continue;
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        if (c.imeOff) ImmAssociateContextEx(h, nullptr, 0);
+    }
+    // A group box does not pass its children's messages on by itself.
+    SetWindowSubclass(Control(Ctl::GroupBox2), &GroupBoxProc,
+                      kGroupBoxSubclassId, 0);
+
+    HWND shapes = Control(Ctl::ComboBox1);
+    for (std::u16string_view s : k327text::kShapes)
+        SendMessageW(shapes, CB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(Wide(s).c_str()));
+    FitComboHeight(Ctl::ComboBox1, 24,
+                   static_cast<int>(k327text::kShapes.size()));
+    FitComboHeight(Ctl::ComboBox2, 24, 8);
+
+    SendMessageW(Control(Ctl::Edit1), EM_SETLIMITTEXT, 16, 0);
+
+    std::wstring memo;
+    for (std::u16string_view line : k327text::kMemo1Lines) {
+        if (!memo.empty()) memo += L"\r\n";
+        memo += Wide(line);
+    }
+    SetWindowTextW(Control(Ctl::Memo1), memo.c_str());
+}
+
+// A drop-down list's window height is that of the open list; its closed
+// height follows from the height of the selection field.
+void Win32View::FitComboHeight(Ctl c, int closedHeight, int visibleItems) {
+    HWND h = Control(c);
+    RECT r{};
+    GetWindowRect(h, &r);
+    int field =
+        static_cast<int>(SendMessageW(h, CB_GETITEMHEIGHT, (WPARAM)-1, 0));
+    int closed = r.bottom - r.top;
+    if (field > 0 && closed != closedHeight) {
+        SendMessageW(h, CB_SETITEMHEIGHT, (WPARAM)-1,
+                     field + closedHeight - closed);
+        GetWindowRect(h, &r);
+    }
+    int item = static_cast<int>(SendMessageW(h, CB_GETITEMHEIGHT, 0, 0));
+    POINT topLeft{r.left, r.top};
+    ScreenToClient(GetParent(h), &topLeft);
+    SetWindowPos(h, nullptr, topLeft.x, topLeft.y, r.right - r.left,
+                 closedHeight + visibleItems * item + 2,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32View::Show(int showCommand) {
+    form_->FormShow();
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+    SetFocus(FirstFocus());
+}
+
+HWND Win32View::FirstFocus() const {
+    return RadioButton2Checked() ? Control(Ctl::RadioButton2)
+                                 : Control(Ctl::RadioButton1);
+}
+
+bool Win32View::PreTranslate(MSG& msg) {
+    if (!window_ || !IsWindow(window_)) return false;
+    if (msg.hwnd != window_ && !IsChild(window_, msg.hwnd)) return false;
+    // Alt+letter accelerators of the captions.
+    if (msg.message == WM_SYSKEYDOWN && (msg.lParam & (1 << 29))) {
+        switch (msg.wParam) {
+            case 'Y':
+                SendMessageW(Control(Ctl::Button1), BM_CLICK, 0, 0);
+                return true;
+            case 'N':
+                SendMessageW(Control(Ctl::Button2), BM_CLICK, 0, 0);
+                return true;
+            case 'S':
+                SetFocus(FirstFocus());
+                return true;
+            default:
+                break;
+        }
+    }
+    // The read-only memo takes every key as a multi-line edit box does;
+    // Enter and Esc go to the buttons instead.
+    if (msg.message == WM_KEYDOWN && msg.hwnd == Control(Ctl::Memo1) &&
+        (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
+        Ctl button = msg.wParam == VK_RETURN ? Ctl::Button1 : Ctl::Button2;
+        SendMessageW(Control(button), BM_CLICK, 0, 0);
+        return true;
+    }
+    return IsDialogMessageW(window_, &msg) != FALSE;
+}
+
+int Win32View::RunMessageLoop(Win32View& view) {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (view.PreTranslate(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
+LRESULT CALLBACK Win32View::FormProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+        auto* created = static_cast<Win32View*>(cs->lpCreateParams);
+        created->window_ = h;
+        SetWindowLongPtrW(h, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(created));
+    }
+    Win32View* view = ViewOf(h);
+    return view ? view->HandleFormMessage(msg, wp, lp)
+                : DefWindowProcW(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK Win32View::PanelProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (ForwardedToForm(msg))
+        return SendMessageW(GetAncestor(h, GA_ROOT), msg, wp, lp);
+    return DefWindowProcW(h, msg, wp, lp);
+}
+
+LRESULT CALLBACK Win32View::GroupBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp,
+                                         UINT_PTR, DWORD_PTR) {
+    if (ForwardedToForm(msg) && msg != WM_CLOSE)
+        return SendMessageW(GetAncestor(h, GA_ROOT), msg, wp, lp);
+    if (msg == WM_ERASEBKGND) {
+        // The group box paints only its frame; its inside is ours.
+        RECT r;
+        GetClientRect(h, &r);
+        if (Win32View* view = ViewOf(GetAncestor(h, GA_ROOT)))
+            FillRect(reinterpret_cast<HDC>(wp), &r, view->formBrush_);
+        return 1;
+    }
+    if (msg == WM_NCDESTROY)
+        RemoveWindowSubclass(h, &GroupBoxProc, kGroupBoxSubclassId);
+    return DefSubclassProc(h, msg, wp, lp);
+}
+
+LRESULT Win32View::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_COMMAND:
+            OnCommand(LOWORD(wp), HIWORD(wp));
+            return 0;
+        case DM_GETDEFID: {
+            // The focused push button takes Enter; otherwise OK does.
+            Ctl def = GetFocus() == Control(Ctl::Button2) ? Ctl::Button2
+                                                          : Ctl::Button1;
+            return MAKELRESULT(CtlId(def), DC_HASDEFID);
+        }
+        case WM_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(wp);
+            bool memo = reinterpret_cast<HWND>(lp) == Control(Ctl::Memo1);
+            SetBkColor(dc, memo ? kMemoColor : kFormColor);
+            return reinterpret_cast<LRESULT>(memo ? memoBrush_ : formBrush_);
+        }
+        case WM_CTLCOLORBTN:
+            return reinterpret_cast<LRESULT>(formBrush_);
+        case WM_ACTIVATE:
+            // Keep the focused control across deactivation, as a dialog
+            // does.
+            if (LOWORD(wp) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(window_, focus)) savedFocus_ = focus;
+            } else {
+                HWND focus = savedFocus_ && IsWindow(savedFocus_)
+                                 ? savedFocus_
+                                 : FirstFocus();
+                SetFocus(focus);
+            }
+            return 0;
+        case WM_CLOSE:
+            // Whatever closed the window: buttons, Esc, close box, Alt+F4.
+            if (!closed_) {
+                closed_ = true;
+                form_->FormClose();
+            }
+            DestroyWindow(window_);
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY: {
+            HWND h = window_;
+            SetWindowLongPtrW(h, GWLP_USERDATA, 0);
+            window_ = nullptr;
+            controls_.fill(nullptr);
+            return DefWindowProcW(h, msg, wp, lp);
+        }
+        default:
+            return DefWindowProcW(window_, msg, wp, lp);
+    }
+}
+
+void Win32View::OnCommand(int id, int code) {
+    if (closed_) return;
+    switch (id) {
+        case CtlId(Ctl::Button1):
+        case IDOK:
+            if (code == BN_CLICKED) form_->Button1Click();
+            return;
+        case CtlId(Ctl::Button2):
+        case IDCANCEL:
+            if (code == BN_CLICKED)
+                form_->Button2Click();
+            else if (code == BN_SETFOCUS)
+                SetDefaultButton(Ctl::Button2);
+            else if (code == BN_KILLFOCUS)
+                SetDefaultButton(Ctl::Button1);
+            return;
+        case CtlId(Ctl::RadioButton1):
+        case CtlId(Ctl::RadioButton2):
+            if (code == BN_CLICKED) SyncRadioTabStop();
+            return;
+        default:
+            return;
+    }
+}
+
+// Shows which push button Enter presses: Cancel while it has the focus.
+void Win32View::SetDefaultButton(Ctl c) {
+    Ctl other = c == Ctl::Button1 ? Ctl::Button2 : Ctl::Button1;
+    SendMessageW(Control(c), BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    SendMessageW(Control(other), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+}
+
+// Tab enters the radio group at its checked button, as in a dialog.
+void Win32View::SyncRadioTabStop() {
+    bool second = RadioButton2Checked();
+    auto setTabStop = [](HWND h, bool on) {
+        LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
+        style = on ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
+        SetWindowLongPtrW(h, GWL_STYLE, style);
+    };
+    setTabStop(Control(Ctl::RadioButton1), !second);
+    setTabStop(Control(Ctl::RadioButton2), second);
+}
+
+void Win32View::CheckRadioButton(int which) {
+    SendMessageW(Control(Ctl::RadioButton1), BM_SETCHECK,
+                 which == 2 ? BST_UNCHECKED : BST_CHECKED, 0);
+    SendMessageW(Control(Ctl::RadioButton2), BM_SETCHECK,
+                 which == 2 ? BST_CHECKED : BST_UNCHECKED, 0);
+    SyncRadioTabStop();
+}
+
+bool Win32View::RadioButton2Checked() const {
+    return SendMessageW(Control(Ctl::RadioButton2), BM_GETCHECK, 0, 0) ==
+           BST_CHECKED;
+}
+
+namespace {
+
+void SelectIndex(HWND combo, int32_t index) {
+    auto count = static_cast<int32_t>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    // An index outside the list leaves it without a selection.
+    WPARAM sel = index >= 0 && index < count ? static_cast<WPARAM>(index)
+                                             : static_cast<WPARAM>(-1);
+    SendMessageW(combo, CB_SETCURSEL, sel, 0);
+}
+
+int32_t SelectedIndex(HWND combo) {
+    LRESULT sel = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    return sel == CB_ERR ? -1 : static_cast<int32_t>(sel);
+}
+
+}  // namespace
+
+void Win32View::SetComboBox1Index(int32_t index) {
+    SelectIndex(Control(Ctl::ComboBox1), index);
+}
+
+int32_t Win32View::ComboBox1Index() const {
+    return SelectedIndex(Control(Ctl::ComboBox1));
+}
+
+void Win32View::ClearComboBox2() {
+    SendMessageW(Control(Ctl::ComboBox2), CB_SETCURSEL, (WPARAM)-1, 0);
+    SendMessageW(Control(Ctl::ComboBox2), CB_RESETCONTENT, 0, 0);
+}
+
+void Win32View::AddComboBox2Item(const std::u16string& item) {
+    SendMessageW(Control(Ctl::ComboBox2), CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(Wide(item).c_str()));
+}
+
+void Win32View::SetComboBox2Index(int32_t index) {
+    SelectIndex(Control(Ctl::ComboBox2), index);
+}
+
+int32_t Win32View::ComboBox2Index() const {
+    return SelectedIndex(Control(Ctl::ComboBox2));
+}
+
+void Win32View::SetEdit1Text(const std::u16string& text) {
+    SetWindowTextW(Control(Ctl::Edit1), Wide(text).c_str());
+}
+
+std::u16string Win32View::Edit1Text() const {
+    return FromWide(WindowText(Control(Ctl::Edit1)));
+}
+
+void Win32View::SetLabelMCaption(const std::u16string& caption) {
+    SetWindowTextW(Control(Ctl::LabelM), Wide(caption).c_str());
+}
+
+void Win32View::RepaintLabelM() {
+    HWND label = Control(Ctl::LabelM);
+    RedrawWindow(label, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void Win32View::MoveWindowTo(int32_t left, int32_t top) {
+    SetWindowPos(window_, nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int32_t Win32View::WindowLeft() const {
+    RECT r{};
+    GetWindowRect(window_, &r);
+    return r.left;
+}
+
+int32_t Win32View::WindowTop() const {
+    RECT r{};
+    GetWindowRect(window_, &r);
+    return r.top;
+}
+
+void Win32View::CloseWindow() {
+    if (window_) SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+int RunK327(HINSTANCE instance, int showCommand) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    Win32View view(instance);
+    TForm1 form(view);
+    if (view.Create(form)) {
+        view.Show(showCommand);
+        Win32View::RunMessageLoop(view);
+    }
+    return 0;
+}

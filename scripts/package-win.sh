@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the release zip of the Windows build and checks what it holds:
+# k327.exe, the launcher k327.bat (CP932, CR LF), jwg.exe and the
+# Japanese guide readme_ja.txt (UTF-8 with byte-order mark, CR LF).
+# Usage: package-win.sh BUILD_DIR OUT_DIR VERSION
+set -euo pipefail
+build=$1 out=$2 version=$3
+src=$(cd "$(dirname "$0")/.." && pwd)
+name=k327-$version-win64
+stage=$out/package/k327
+zipfile=$out/$name.zip
+
+rm -rf "$out/package" "$zipfile"
+mkdir -p "$stage"
+cp "$build/Unit1/k327.exe" "$build/Unit1/k327.bat" "$build/jwg/jwg.exe" "$stage/"
+# No symbols in what users get.
+x86_64-w64-mingw32-strip "$stage/k327.exe" "$stage/jwg.exe"
+{ printf '\xEF\xBB\xBF'; sed 's/\r$//; s/$/\r/' "$src/docs/k327-guide-ja.md"; } \
+    >"$stage/readme_ja.txt"
+# Same bytes for the same inputs: fixed times, no extra attributes.
+touch -d "@$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 0)" "$stage"/*
+(cd "$out/package" && zip -q -X -r "$zipfile" k327)
+
+# Check the package as a user would unpack it.
+check=$out/package/check
+mkdir -p "$check"
+(cd "$check" && unzip -q "$zipfile")
+listed=$(cd "$check/k327" && ls | sort | tr '\n' ' ')
+[ "$listed" = "jwg.exe k327.bat k327.exe readme_ja.txt " ] ||
+    { echo "FAIL: package holds: $listed"; exit 1; }
+for exe in k327.exe jwg.exe; do
+    [ "$(head -c 2 "$check/k327/$exe")" = "MZ" ] ||
+        { echo "FAIL: $exe is no Windows program"; exit 1; }
+done
+bat=$check/k327/k327.bat
+iconv -f CP932 -t UTF-8 "$bat" >/dev/null || { echo "FAIL: k327.bat is not CP932"; exit 1; }
+if [ "$(grep -c $'\r$' "$bat")" -ne "$(wc -l <"$bat")" ]; then
+    echo "FAIL: k327.bat has lines without CR LF"; exit 1
+fi
+[ "$(tail -n 1 "$bat" | tr -d '\r')" = "start /w k327.exe" ] ||
+    { echo "FAIL: k327.bat does not end by waiting for k327.exe"; exit 1; }
+iconv -f CP932 -t UTF-8 "$bat" | grep -q '^REM #hc .*選択' ||
+    { echo "FAIL: k327.bat has no Japanese prompt"; exit 1; }
+rm -rf "$check"
+echo "package: $zipfile ($(stat -c %s "$zipfile") bytes)"
+unzip -l "$zipfile"

@@ -1,0 +1,301 @@
+// The placement run over small containers, and the fast duplicate test
+// against a literal scan.
+#include "Unit1/Placement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "JwwGaibu/JwwGaibu.h"
+#include "MyFunc/MyFunc.h"
+#include "Unit1/BasePointSet.h"
+
+namespace {
+
+struct Pt {
+    double x, y;
+};
+
+void AddText(TJGdata& g, Pt p) {
+    TJwwEntText t;
+    t.x1 = p.x;
+    t.y1 = p.y;
+    t.x2 = p.x + 10;  // the text's own vector plays no part
+    g.EntText.push_back(t);
+    ++g.EntTextN;
+}
+
+void AddDim(TJGdata& g, Pt p) {
+    TJwwEntDim d;
+    d.lin.x1 = -100;  // nor does the dimension's line
+    d.lin.x2 = 100;
+    d.txt.no = 2;
+    d.txt.x1 = p.x;
+    d.txt.y1 = p.y;
+    g.EntDim.push_back(d);
+    ++g.EntDimN;
+}
+
+std::vector<std::string> Lines(const TJGdata& g) {
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < g.t_MemN; ++i)
+        lines.push_back(Utf16ToUtf8(g.t_Mem[i]));
+    return lines;
+}
+
+// The answer's lines after the attribute lines of a fresh container
+// (layer group 0, layer 0, current colour 1, no widths).
+std::vector<std::string> PointLines(const TJGdata& g) {
+    std::vector<std::string> lines = Lines(g);
+    const std::vector<std::string> head = {"lg0", "ly0", "lc1", "pn1", "lt1"};
+    EXPECT_GE(lines.size(), head.size());
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin(), lines.begin() + head.size()),
+        head);
+    lines.erase(lines.begin(), lines.begin() + head.size());
+    return lines;
+}
+
+TProgressLabel NoProgress() {
+    return TProgressLabel([](const std::u16string&) {},
+                          [] { return std::chrono::steady_clock::now(); });
+}
+
+void PlaceAll(TJGdata& g, const TPlaceChoice& choice) {
+    TBasePointSet served;
+    TProgressLabel progress = NoProgress();
+    g.S_Init();
+    RunPlacement(g, choice, served, progress);
+}
+
+}  // namespace
+
+struct DuplicateCase {
+    const char* name;
+    std::vector<Pt> texts;
+    std::vector<Pt> dims;
+    std::vector<std::string> expected;
+};
+
+TEST(PlacementRun, ServesEachDistinctBasePointOnce) {
+    const std::vector<DuplicateCase> cases = {
+        {"identical points", {{10, 20}, {10, 20}}, {}, {"pt 10 20"}},
+        {"0.5E-10 apart in x", {{1, 2}, {1 + 0.5E-10, 2}}, {}, {"pt 1 2"}},
+        {"2E-10 apart in x",
+         {{0, 0}, {2E-10, 0}},
+         {},
+         {"pt 0 0", "pt 2E-10 0"}},
+        {"2E-10 apart in y",
+         {{0, 0}, {0, 2E-10}},
+         {},
+         {"pt 0 0", "pt 0 2E-10"}},
+        {"exactly 1E-10 apart: the bound is included",
+         {{0, 0}, {1E-10, -1E-10}},
+         {},
+         {"pt 0 0"}},
+        {"not transitive: a, b near a, c near b only",
+         {{0, 0}, {0.8E-10, 0}, {1.6E-10, 0}},
+         {},
+         {"pt 0 0", "pt 1.6E-10 0"}},
+        {"compared with every point, not only the last",
+         {{1, 1}, {5, 5}, {1, 1}},
+         {},
+         {"pt 1 1", "pt 5 5"}},
+        {"the first of coinciding points is written",
+         {{3 + 0.9E-10, 4}, {3, 4}},
+         {},
+         {"pt 3.00000000009 4"}},
+        {"texts before dimensions; shared list",
+         {{7, 8}},
+         {{1, 1}, {7, 8}, {1, 1}},
+         {"pt 7 8", "pt 1 1"}},
+        {"zero and minus zero", {{0, 0}, {-0.0, -0.0}}, {}, {"pt 0 0"}},
+        {"minus zero first", {{-0.0, -0.0}, {0, 0}}, {}, {"pt 0 0"}},
+        {"empty container", {}, {}, {}},
+    };
+    for (const DuplicateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJGdata g;
+        for (Pt p : c.texts) AddText(g, p);
+        for (Pt p : c.dims) AddDim(g, p);
+        PlaceAll(g, {});
+        EXPECT_EQ(PointLines(g), c.expected);
+    }
+}
+
+TEST(PlacementRun, MarkerLinesFollowTheChoice) {
+    struct Case {
+        TPlaceChoice choice;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{0, 4, 3.5, 0}, "pt 10 20"},  // points: shape and scale unused
+        {{1, 0, 1, 0}, "pt 10 20 1 0 -1"},
+        {{1, 1, 1, 0}, "pt 10 20 1 0 -2"},
+        {{1, 6, 2.5, 0}, "pt 10 20 2.5 0 -7"},
+        {{1, -1, 1, 0}, "pt 10 20 1 0 0"},  // no shape selected
+        {{2, 3, 1, 0}, "pt 10 20 1 0 -4"},  // any stp but 0 draws markers
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TJGdata g;
+        AddText(g, {10, 20});
+        PlaceAll(g, c.choice);
+        EXPECT_EQ(PointLines(g), std::vector<std::string>{c.expected});
+    }
+}
+
+TEST(PlacementRun, AttributeLinesComeFirstAndBzLeads) {
+    TJGdata g;
+    g.Zusun = true;
+    g.CurLGrp = 10;
+    g.CurLay = 3;
+    g.CurCol = 5;
+    g.WidF = true;
+    g.CurWid = 7;
+    AddDim(g, {1, 2});
+    PlaceAll(g, {0, 0, 1, 12});
+    EXPECT_EQ(Lines(g),
+              (std::vector<std::string>{"bz", "lgA", "ly3", "lc103", "pn103",
+                                        "lt1", "lw0", "pt 1 2"}));
+
+    TJGdata current;  // colour -1 (no selection) is the current colour
+    current.CurCol = 5;
+    PlaceAll(current, {0, 0, 1, -1});
+    EXPECT_EQ(Lines(current),
+              (std::vector<std::string>{"lg0", "ly0", "lc5", "pn5", "lt1"}));
+}
+
+TEST(PlacementRun, ManyPointsKeepArrayOrderTextsFirst) {
+    TJGdata g;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 200; ++i) {
+        AddText(g, {double(i), 0});
+        expected.push_back("pt " + std::to_string(i) + " 0");
+    }
+    for (int i = 0; i < 50; ++i) {
+        AddDim(g, {0, double(i + 1)});
+        expected.push_back("pt 0 " + std::to_string(i + 1));
+    }
+    PlaceAll(g, {});
+    EXPECT_EQ(PointLines(g), expected);
+}
+
+TEST(PlacementRun, ProgressCaptionsEndEachPhase) {
+    TJGdata g;
+    for (int i = 0; i < 12; ++i) AddText(g, {double(i), 0});
+    AddDim(g, {0, 1});
+    AddDim(g, {0, 2});
+    std::vector<std::u16string> shown;
+    // A clock that stands still: only the first and last of a phase show.
+    const auto t0 = std::chrono::steady_clock::now();
+    TProgressLabel progress(
+        [&](const std::u16string& c) { shown.push_back(c); },
+        [t0] { return t0; });
+    TBasePointSet served;
+    g.S_Init();
+    RunPlacement(g, {}, served, progress);
+    EXPECT_EQ(shown,
+              (std::vector<std::u16string>{
+                  u"文字データ検索中(1／12)", u"文字データ検索中(12／12)",
+                  u"寸法図形データ検索中(1／2)", u"寸法図形データ検索中(2／2)",
+                  u"ファイル生成中です"}));
+    EXPECT_EQ(served.pnn, 0);  // the served list is emptied after the run
+
+    shown.clear();
+    TJGdata empty;
+    PlaceAll(empty, {});
+    TProgressLabel direct([&](const std::u16string& c) { shown.push_back(c); },
+                          [t0] { return t0; });
+    RunPlacement(empty, {}, served, direct);
+    EXPECT_EQ(shown, std::vector<std::u16string>{u"ファイル生成中です"});
+}
+
+TEST(ProgressLabel, RepaintsAtMostEvery50Milliseconds) {
+    auto now = std::chrono::steady_clock::time_point{};
+    std::vector<std::u16string> shown;
+    TProgressLabel progress(
+        [&](const std::u16string& c) { shown.push_back(c); },
+        [&] { return now; });
+    for (int i = 1; i <= 10; ++i) {
+        progress.Step(u"p", i, 10);
+        now += std::chrono::milliseconds(20);
+    }
+    // Shown at 0 ms (first), 60 ms (i = 4), 120 ms (i = 7), 180 ms (last).
+    EXPECT_EQ(shown, (std::vector<std::u16string>{u"p(1／10)", u"p(4／10)",
+                                                  u"p(7／10)", u"p(10／10)"}));
+}
+
+TEST(BasePointSet, GrowsByOneHundredAndKeepsOrder) {
+    TBasePointSet s;
+    for (int i = 0; i < 100; ++i) s.Add(i, -i);
+    EXPECT_EQ(s.pnt.size(), 100u);
+    s.Add(100, -100);
+    EXPECT_EQ(s.pnn, 101);
+    EXPECT_EQ(s.pnt.size(), 200u);
+    EXPECT_EQ(s.pnt[100].x, 100);
+    EXPECT_EQ(s.pnt[100].mode, 0);
+    s.Clear();
+    EXPECT_EQ(s.pnn, 0);
+    EXPECT_FALSE(s.Contains(0, 0));
+}
+
+// The served/not-served decision of a literal scan over all served points.
+TEST(BasePointSet, AgreesWithLiteralScanOnRandomNearDuplicates) {
+    std::mt19937_64 rng(327);
+    std::uniform_int_distribution<int> centre(0, 399);
+    std::uniform_int_distribution<int> jitter(-3, 3);
+    std::uniform_int_distribution<int> kind(0, 999);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+
+    std::vector<Pt> points;
+    for (int i = 0; i < 100000; ++i) {
+        const int c = centre(rng);
+        // Centres on a coarse grid, some far out where the spacing of
+        // doubles exceeds the tolerance, some straddling zero.
+        double x = (c % 50) * 0.37 - 9.0;
+        double y = (c / 50) * 0.41 - 8.0;
+        if (c % 97 == 0) x = 3.0E7 + c;
+        if (c % 89 == 0) x = 0.0;
+        // Offsets of multiples of 0.5E-10: matches, misses, chains, bounds.
+        x += jitter(rng) * 0.5E-10;
+        y += jitter(rng) * 0.5E-10;
+        const int k = kind(rng);
+        if (c % 89 == 0 && k % 2 == 1) x = -x;  // minus zero among them
+        if (k == 0) x = nan;
+        if (k == 1) y = -inf;
+        points.push_back({x, y});
+    }
+
+    std::vector<Pt> scanned;  // what a literal scan serves
+    TBasePointSet fast;
+    size_t mismatches = 0;
+    for (const Pt& p : points) {
+        bool found = false;
+        for (const Pt& q : scanned) {
+            if (std::fabs(q.x - p.x) <= 1E-10 &&
+                std::fabs(q.y - p.y) <= 1E-10) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) scanned.push_back(p);
+        if (fast.Serve(p.x, p.y) != !found) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0u);
+    ASSERT_EQ(fast.pnn, static_cast<int32_t>(scanned.size()));
+    for (size_t i = 0; i < scanned.size(); ++i) {
+        const T1pField& f = fast.pnt[i];
+        const bool same = (std::isnan(f.x) && std::isnan(scanned[i].x)) ||
+                          f.x == scanned[i].x;
+        ASSERT_TRUE(same && f.y == scanned[i].y) << i;
+    }
+    // Near-duplicates really occurred, and so did several points per centre.
+    EXPECT_LT(scanned.size(), points.size() / 2);
+    EXPECT_GT(scanned.size(), 2000u);
+}

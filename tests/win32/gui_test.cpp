@@ -1,0 +1,540 @@
+// Drives the real Win32 dialog in-process with window messages: layout,
+// keyboard, and what OK, Cancel and the other ways of closing write.
+#include <gtest/gtest.h>
+// clang-format off
+#include <windows.h>
+#include <imm.h>  // after windows.h
+// clang-format on
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Unit1/Win32View.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A Unix path of the build tree as Wine sees it (drive Z: is the root).
+std::wstring WinePath(std::string_view unixPath) {
+    std::wstring p = L"Z:";
+    for (char c : unixPath) p += c == '/' ? L'\\' : static_cast<wchar_t>(c);
+    return p;
+}
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& p, std::string_view bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::wstring TextOf(HWND h) {
+    std::wstring s(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+    s.resize(static_cast<size_t>(
+        GetWindowTextW(h, s.data(), static_cast<int>(s.size()))));
+    return s;
+}
+
+std::wstring ClassOf(HWND h) {
+    wchar_t name[64] = {};
+    GetClassNameW(h, name, 64);
+    return name;
+}
+
+std::wstring ComboItem(HWND combo, int i) {
+    auto len = SendMessageW(combo, CB_GETLBTEXTLEN, i, 0);
+    if (len == CB_ERR) return L"<none>";
+    std::wstring s(static_cast<size_t>(len) + 1, L'\0');
+    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(s.data()));
+    s.resize(static_cast<size_t>(len));
+    return s;
+}
+
+COLORREF BrushColor(LRESULT brush) {
+    LOGBRUSH lb{};
+    GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof lb, &lb);
+    return lb.lbColor;
+}
+
+// The host's file: the current layer group 2 and layer 5, colour 3,
+// widths allowed; three texts (two at one base point) and a dimension.
+const std::string kExchange =
+    "\xEF\xBB\xBF"
+    "lg2\r\nly5\r\nlc3\r\nlt2\r\nlw1\r\n"
+    "ch 10 20 1 0 \"\xE6\x96\x87\xE5\xAD\x97\r\n"  // 文字
+    "ch 10 20 1 0 \"\xE9\x87\x8D\xE8\xA4\x87\r\n"  // 重複
+    "ch 30.5 -4 1 0 \"B\r\n"
+    "msg\r\n0 0 100 0\r\ncs 50 5 1 0 \"100\r\n#\r\n";
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+std::string Lines(std::initializer_list<const char*> lines) {
+    std::string s = kBom;
+    for (const char* l : lines) (s += l) += "\r\n";
+    return s;
+}
+
+// The helpers are public so that the tables of cases below can call them.
+class GuiTest : public testing::Test {
+public:
+    void SetUp() override {
+        const auto* info =
+            testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(WinePath(K327_GUI_WORK_DIR)) / info->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        WriteBytes(Exchange(), kExchange);
+    }
+
+    void TearDown() override {
+        view_.reset();  // before the form it shows
+        form_.reset();
+        Pump();
+    }
+
+    fs::path Exchange() const { return dir_ / "JWC_TEMP.TXT"; }
+    fs::path Settings() const { return dir_ / "k327.dat"; }
+
+    void Start() {
+        view_ = std::make_unique<Win32View>(GetModuleHandleW(nullptr));
+        form_ = std::make_unique<TForm1>(*view_);
+        form_->SetExecutablePath((dir_ / "k327.exe").u16string());
+        ASSERT_TRUE(view_->Create(*form_));
+        view_->Show(SW_SHOWNORMAL);
+        Pump();
+    }
+
+    HWND Form() const { return view_->Window(); }
+    HWND C(Ctl c) const { return view_->Control(c); }
+    bool Open() const { return Form() && IsWindow(Form()); }
+
+    // Processes what is queued, through the dialog's own key handling.
+    void Pump() {
+        for (int idle = 0; idle < 3;) {
+            MSG msg;
+            if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ++idle;
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+                continue;
+            }
+            idle = 0;
+            if (msg.message == WM_QUIT) continue;
+            if (view_ && view_->PreTranslate(msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+
+    HWND Focus() const {
+        HWND f = GetFocus();
+        return f ? f : Form();
+    }
+
+    // A key pressed while `target` (default: the focused window) has the
+    // keyboard focus; alt sets the context bit of a system key.
+    void Key(UINT vk, bool alt = false, HWND target = nullptr) {
+        if (target) SetFocus(target);
+        HWND to = target ? target : Focus();
+        LPARAM lp = 1 | (alt ? (1 << 29) : 0);
+        PostMessageW(to, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
+        PostMessageW(to, alt ? WM_SYSKEYUP : WM_KEYUP, vk,
+                     lp | (1u << 30) | (1u << 31));
+        Pump();
+    }
+
+    void Click(Ctl c) {
+        SendMessageW(C(c), BM_CLICK, 0, 0);
+        Pump();
+    }
+
+    fs::path dir_;
+    std::unique_ptr<Win32View> view_;
+    std::unique_ptr<TForm1> form_;
+};
+
+// The answer with points, the defaults' colour ("現在線色": the host's 3).
+const std::string kPointAnswer =
+    Lines({"lg2", "ly5", "lc3", "pn3", "lt1", "lw0", "pt 10 20", "pt 30.5 -4",
+           "pt 50 5"});
+
+TEST_F(GuiTest, WindowHasTheFixedFrameTitleAndClientArea) {
+    Start();
+    EXPECT_EQ(TextOf(Form()), L"k327－文字の基点位置に点を作図");
+    RECT client{};
+    GetClientRect(Form(), &client);
+    EXPECT_EQ(client.right, 471);
+    EXPECT_EQ(client.bottom, 206);
+    auto style = GetWindowLongPtrW(Form(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);  // not resizable
+    RECT frame{};
+    GetWindowRect(Form(), &frame);
+    EXPECT_EQ(frame.left, 50);  // no settings file: the default position
+    EXPECT_EQ(frame.top, 50);
+}
+
+TEST_F(GuiTest, EveryControlHasItsClassCaptionPlaceAndStyle) {
+    Start();
+    struct Spec {
+        Ctl id;
+        Ctl parent;  // Ctl::Count: the form
+        const wchar_t* cls;
+        const wchar_t* caption;  // nullptr: not checked
+        int x, y, w, h;
+        int type;          // the style's low four bits (control type); -1: any
+        LONG_PTR on, off;  // style bits that must be set, must be clear
+    };
+    const Spec specs[] = {
+        {Ctl::Panel1, Ctl::Count, L"K327Panel", L"", 0, 0, 471, 165, -1, 0, 0},
+        {Ctl::Panel2, Ctl::Count, L"K327Panel", L"", 0, 165, 471, 41, -1, 0, 0},
+        {Ctl::Button1, Ctl::Panel2, L"Button", L"ＯＫ (&Y)", 4, 4, 85, 35,
+         BS_DEFPUSHBUTTON, WS_TABSTOP, 0},
+        {Ctl::Button2, Ctl::Panel2, L"Button", L"キャンセル (&N)", 100, 4, 130,
+         35, BS_PUSHBUTTON, WS_TABSTOP, 0},
+        {Ctl::LabelM, Ctl::Panel1, L"Static", nullptr, 1, 148, 469, 16,
+         SS_CENTER, 0, WS_TABSTOP},
+        {Ctl::Label3, Ctl::Panel1, L"Static", L"線色", 88, 124, 30, 16, SS_LEFT,
+         0, WS_TABSTOP},
+        {Ctl::Memo1, Ctl::Panel1, L"Edit", nullptr, 272, 8, 193, 137, -1,
+         ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOHSCROLL,
+         WS_TABSTOP | ES_WANTRETURN},
+        {Ctl::GroupBox2, Ctl::Panel1, L"Button", L"作図タイプ(&S)", 8, 8, 249,
+         105, BS_GROUPBOX, 0, WS_TABSTOP},
+        {Ctl::RadioButton1, Ctl::GroupBox2, L"Button", L"点", 8, 24, 89, 17,
+         BS_AUTORADIOBUTTON, WS_GROUP, 0},
+        {Ctl::RadioButton2, Ctl::GroupBox2, L"Button", L"点マーカー", 112, 24,
+         113, 17, BS_AUTORADIOBUTTON, 0, WS_GROUP},
+        {Ctl::Label1, Ctl::GroupBox2, L"Static", L"種類：", 112, 52, 38, 16,
+         SS_LEFT, 0, WS_TABSTOP},
+        {Ctl::ComboBox1, Ctl::GroupBox2, L"ComboBox", nullptr, 160, 48, 73, 24,
+         CBS_DROPDOWNLIST, WS_TABSTOP, CBS_SORT},
+        {Ctl::Label2, Ctl::GroupBox2, L"Static", L"倍率：", 112, 76, 38, 16,
+         SS_LEFT, 0, WS_TABSTOP},
+        {Ctl::Edit1, Ctl::GroupBox2, L"Edit", nullptr, 160, 72, 73, 24, -1,
+         WS_TABSTOP, ES_MULTILINE | ES_READONLY},
+        {Ctl::ComboBox2, Ctl::Panel1, L"ComboBox", nullptr, 128, 120, 113, 24,
+         CBS_DROPDOWNLIST, WS_TABSTOP, CBS_SORT},
+    };
+    for (const Spec& s : specs) {
+        SCOPED_TRACE(static_cast<int>(s.id));
+        HWND h = C(s.id);
+        ASSERT_TRUE(IsWindow(h));
+        HWND parent = s.parent == Ctl::Count ? Form() : C(s.parent);
+        EXPECT_EQ(GetParent(h), parent);
+        EXPECT_EQ(_wcsicmp(ClassOf(h).c_str(), s.cls), 0) << ClassOf(h).c_str();
+        if (s.caption) {
+            EXPECT_EQ(TextOf(h), s.caption);
+        }
+        RECT r{};
+        GetWindowRect(h, &r);
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, s.x);
+        EXPECT_EQ(r.top, s.y);
+        EXPECT_EQ(r.right - r.left, s.w);
+        EXPECT_EQ(r.bottom - r.top, s.h);
+        auto style = GetWindowLongPtrW(h, GWL_STYLE);
+        EXPECT_TRUE(style & WS_VISIBLE);
+        if (s.type >= 0) {
+            EXPECT_EQ(style & 0x0F, s.type);
+        }
+        EXPECT_EQ(style & s.on, s.on);
+        EXPECT_EQ(style & s.off, 0);
+
+        if (s.parent == Ctl::Count) continue;  // panels show no text
+        LOGFONTW lf{};
+        auto font = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
+        ASSERT_TRUE(font);
+        GetObjectW(font, sizeof lf, &lf);
+        EXPECT_STREQ(lf.lfFaceName, L"Tahoma");
+        EXPECT_EQ(lf.lfHeight, -13);
+    }
+}
+
+TEST_F(GuiTest, ListsMemoAndLabelsHoldTheirTexts) {
+    Start();
+    const wchar_t* shapes[] = {L"＊", L"○", L"・", L"＋", L"□", L"△", L"×"};
+    HWND c1 = C(Ctl::ComboBox1);
+    ASSERT_EQ(SendMessageW(c1, CB_GETCOUNT, 0, 0), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(ComboItem(c1, i), shapes[i]);
+
+    HWND c2 = C(Ctl::ComboBox2);
+    ASSERT_EQ(SendMessageW(c2, CB_GETCOUNT, 0, 0), 266);
+    EXPECT_EQ(ComboItem(c2, 0), L"現在線色");
+    EXPECT_EQ(ComboItem(c2, 1), L"線色1");
+    EXPECT_EQ(ComboItem(c2, 9), L"線色9");
+    EXPECT_EQ(ComboItem(c2, 10), L"SXF-1");
+    EXPECT_EQ(ComboItem(c2, 265), L"SXF-256");
+
+    const wchar_t* memo[] = {L"○現在のレイヤ",
+                             L"（書込みレイヤ）に",
+                             L"　作図します",
+                             L"○選択した文字、",
+                             L"　寸法図形の寸法文字",
+                             L"　の基点に点/点マーカを",
+                             L"　作図します",
+                             L"○寸法図形の寸法文字",
+                             L"　の基点は左下固定と",
+                             L"　なるようです",
+                             L"　",
+                             L"◆ブロック図形内のもの",
+                             L"　は処理出来ませんので",
+                             L"　御注意下さい。",
+                             L"　ブロック編集内で行う",
+                             L"　場合には、本ソフトを",
+                             L"　Jw_cadのインストール・",
+                             L"　フォルダに配置して",
+                             L"　実行を行う必要がある",
+                             L"　場合があります。"};
+    std::wstring joined;
+    for (const wchar_t* line : memo)
+        (joined += joined.empty() ? L"" : L"\r\n") += line;
+    EXPECT_EQ(TextOf(C(Ctl::Memo1)), joined);
+
+    // The show handler's defaults and counts (3 texts, 1 dimension).
+    EXPECT_EQ(TextOf(C(Ctl::LabelM)), L"文字：3寸法図形：1");
+    EXPECT_EQ(SendMessageW(C(Ctl::RadioButton1), BM_GETCHECK, 0, 0),
+              BST_CHECKED);
+    EXPECT_EQ(SendMessageW(c1, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(c2, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(TextOf(C(Ctl::Edit1)), L"1");
+}
+
+TEST_F(GuiTest, ColoursFontLimitAndInputMethod) {
+    Start();
+    HDC dc = GetDC(Form());
+    auto colourFor = [&](Ctl c) {
+        return BrushColor(SendMessageW(GetParent(C(c)), WM_CTLCOLORSTATIC,
+                                       reinterpret_cast<WPARAM>(dc),
+                                       reinterpret_cast<LPARAM>(C(c))));
+    };
+    EXPECT_EQ(colourFor(Ctl::Memo1), RGB(187, 235, 244));
+    EXPECT_EQ(colourFor(Ctl::Label1), RGB(192, 220, 192));
+    EXPECT_EQ(colourFor(Ctl::RadioButton1), RGB(192, 220, 192));
+    EXPECT_EQ(BrushColor(GetClassLongPtrW(C(Ctl::Panel1), GCLP_HBRBACKGROUND)),
+              RGB(192, 220, 192));
+    // What is on the screen: the panel between the group box and the memo,
+    // and the memo right of a short line.
+    UpdateWindow(Form());
+    EXPECT_EQ(GetPixel(dc, 264, 60), RGB(192, 220, 192));
+    EXPECT_EQ(GetPixel(dc, 272 + 150, 8 + 5), RGB(187, 235, 244));
+    ReleaseDC(Form(), dc);
+
+    EXPECT_EQ(SendMessageW(C(Ctl::Edit1), EM_GETLIMITTEXT, 0, 0), 16);
+    SetFocus(C(Ctl::Edit1));
+    SendMessageW(C(Ctl::Edit1), EM_SETSEL, 0, -1);
+    for (wchar_t ch : std::wstring(L"12345678901234567890"))
+        PostMessageW(C(Ctl::Edit1), WM_CHAR, ch, 1);
+    Pump();
+    EXPECT_EQ(TextOf(C(Ctl::Edit1)), L"1234567890123456");
+
+    for (Ctl c : {Ctl::ComboBox1, Ctl::ComboBox2, Ctl::Edit1}) {
+        HIMC imc = ImmGetContext(C(c));
+        EXPECT_EQ(imc, nullptr) << static_cast<int>(c);
+        if (imc) ImmReleaseContext(C(c), imc);
+    }
+}
+
+TEST_F(GuiTest, TabVisitsTheControlsInOrderAndSkipsTheMemo) {
+    // With "点" checked and then with "点マーカー" checked (settings line 3):
+    // Tab enters the radio group at the checked button.
+    for (bool marker : {false, true}) {
+        SCOPED_TRACE(marker);
+        if (marker) WriteBytes(Settings(), "50\n50\n1\n0\n1\n0\n");
+        Start();
+        Ctl radio = marker ? Ctl::RadioButton2 : Ctl::RadioButton1;
+        EXPECT_EQ(GetFocus(), C(radio));
+        for (Ctl next : {Ctl::ComboBox1, Ctl::Edit1, Ctl::ComboBox2,
+                         Ctl::Button1, Ctl::Button2, radio}) {
+            Key(VK_TAB);
+            EXPECT_EQ(GetFocus(), C(next)) << static_cast<int>(next);
+        }
+        // Alt+S moves into the group from anywhere.
+        SetFocus(C(Ctl::Button1));
+        Key('S', true);
+        EXPECT_EQ(GetFocus(), C(radio));
+        view_.reset();
+        form_.reset();
+        Pump();
+    }
+}
+
+TEST_F(GuiTest, EnterAltYAndOkRunThePlacementAndSaveTheSettings) {
+    struct Case {
+        const char* name;
+        void (*act)(GuiTest&);
+    };
+    const Case cases[] = {
+        {"Enter on the radio button", [](GuiTest& t) { t.Key(VK_RETURN); }},
+        {"Enter in the memo",
+         [](GuiTest& t) { t.Key(VK_RETURN, false, t.C(Ctl::Memo1)); }},
+        {"Enter in the scale box",
+         [](GuiTest& t) { t.Key(VK_RETURN, false, t.C(Ctl::Edit1)); }},
+        {"Alt+Y", [](GuiTest& t) { t.Key('Y', true); }},
+        {"OK clicked", [](GuiTest& t) { t.Click(Ctl::Button1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Exchange(), kExchange);
+        fs::remove(Settings());
+        Start();
+        c.act(*this);
+        EXPECT_FALSE(Open());
+        EXPECT_EQ(ReadBytes(Exchange()), kPointAnswer);
+        EXPECT_EQ(ReadBytes(Settings()),
+                  Lines({"50", "50", "0", "0", "1", "0"}));
+        view_.reset();
+        form_.reset();
+    }
+}
+
+TEST_F(GuiTest, EscCancelAndTheCloseBoxWriteNothing) {
+    struct Case {
+        const char* name;
+        void (*act)(GuiTest&);
+    };
+    const Case cases[] = {
+        {"Esc", [](GuiTest& t) { t.Key(VK_ESCAPE); }},
+        {"Esc in the memo",
+         [](GuiTest& t) { t.Key(VK_ESCAPE, false, t.C(Ctl::Memo1)); }},
+        {"Esc in a list",
+         [](GuiTest& t) { t.Key(VK_ESCAPE, false, t.C(Ctl::ComboBox2)); }},
+        {"Cancel clicked", [](GuiTest& t) { t.Click(Ctl::Button2); }},
+        {"Enter on Cancel",
+         [](GuiTest& t) { t.Key(VK_RETURN, false, t.C(Ctl::Button2)); }},
+        {"Alt+N", [](GuiTest& t) { t.Key('N', true); }},
+        {"close box",
+         [](GuiTest& t) {
+             PostMessageW(t.Form(), WM_SYSCOMMAND, SC_CLOSE, 0);
+             t.Pump();
+         }},
+        {"Alt+F4", [](GuiTest& t) { t.Key(VK_F4, true, t.Form()); }},
+    };
+    // A settings file with choices of its own: it must stay as it is.
+    const std::string settings = "120\r\n80\r\n1\r\n3\r\n2\r\n5\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Exchange(), kExchange);
+        WriteBytes(Settings(), settings);
+        Start();
+        // Changed choices are forgotten.
+        Click(Ctl::RadioButton1);
+        SendMessageW(C(Ctl::ComboBox2), CB_SETCURSEL, 20, 0);
+        c.act(*this);
+        EXPECT_FALSE(Open());
+        EXPECT_EQ(ReadBytes(Exchange()), kExchange);
+        EXPECT_EQ(ReadBytes(Settings()), settings);
+        view_.reset();
+        form_.reset();
+    }
+}
+
+TEST_F(GuiTest, ChoicesReachTheRunAndTheSettings) {
+    Start();
+    Click(Ctl::RadioButton2);
+    EXPECT_EQ(SendMessageW(C(Ctl::RadioButton1), BM_GETCHECK, 0, 0),
+              BST_UNCHECKED);
+    SendMessageW(C(Ctl::ComboBox1), CB_SETCURSEL, 2, 0);  // "・": code -3
+    SetWindowTextW(C(Ctl::Edit1), L" 2.5");
+    SendMessageW(C(Ctl::ComboBox2), CB_SETCURSEL, 12, 0);  // SXF-3: 103
+    // A window moved by the user is remembered.
+    SetWindowPos(Form(), nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    Key(VK_RETURN);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(ReadBytes(Exchange()),
+              Lines({"lg2", "ly5", "lc103", "pn103", "lt1", "lw0",
+                     "pt 10 20 2.5 0 -3", "pt 30.5 -4 2.5 0 -3",
+                     "pt 50 5 2.5 0 -3"}));
+    EXPECT_EQ(ReadBytes(Settings()),
+              Lines({"200", "150", "1", "2", "2.5", "12"}));
+}
+
+TEST_F(GuiTest, SettingsFillTheDialogAndUnselectedListsPassThrough) {
+    // Marker chosen, a shape index beyond the list, scale 0, colour 300.
+    WriteBytes(Settings(), "130\n90\n1\n9\n0\n300\n");
+    Start();
+    RECT frame{};
+    GetWindowRect(Form(), &frame);
+    EXPECT_EQ(frame.left, 130);
+    EXPECT_EQ(frame.top, 90);
+    EXPECT_EQ(SendMessageW(C(Ctl::RadioButton2), BM_GETCHECK, 0, 0),
+              BST_CHECKED);
+    EXPECT_EQ(SendMessageW(C(Ctl::ComboBox1), CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendMessageW(C(Ctl::ComboBox2), CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(TextOf(C(Ctl::Edit1)), L"0");
+    Key(VK_RETURN);
+    // No shape: marker code 0; no colour: the host's current one; the
+    // scale 0 becomes 1.
+    EXPECT_EQ(ReadBytes(Exchange()),
+              Lines({"lg2", "ly5", "lc3", "pn3", "lt1", "lw0", "pt 10 20 1 0 0",
+                     "pt 30.5 -4 1 0 0", "pt 50 5 1 0 0"}));
+    EXPECT_EQ(ReadBytes(Settings()),
+              Lines({"130", "90", "1", "-1", "1", "-1"}));
+}
+
+// The release executable's resources, read back as Windows reads them.
+TEST(Executable, CarriesVersionIconAndManifest) {
+    std::wstring exe = WinePath(K327_EXE);
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> data(size);
+    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, data.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT len = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\",
+                               reinterpret_cast<void**>(&fixed), &len));
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010001u);
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010001u);
+
+    WORD* lang = nullptr;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&lang), &len));
+    EXPECT_EQ(lang[0], 0x0411);  // Japanese
+
+    auto value = [&](const wchar_t* name) {
+        std::wstring key = L"\\StringFileInfo\\041104B0\\";
+        key += name;
+        wchar_t* text = nullptr;
+        UINT n = 0;
+        if (!VerQueryValueW(data.data(), key.c_str(),
+                            reinterpret_cast<void**>(&text), &n))
+            return std::wstring(L"<missing>");
+        return std::wstring(text);
+    };
+    EXPECT_EQ(value(L"FileDescription"),
+              L"選択した文字データの基点位置に点・点マーカを作図します");
+    EXPECT_EQ(value(L"FileVersion"), L"1.1.0.0");
+    EXPECT_EQ(value(L"ProductVersion"), L"1.1.0.0");
+    EXPECT_EQ(value(L"ProductName"), L"k327");
+    EXPECT_EQ(value(L"InternalName"), L"k327");
+    EXPECT_EQ(value(L"OriginalFilename"), L"k327.exe");
+
+    HMODULE mod =
+        LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(mod);
+    EXPECT_TRUE(FindResourceW(mod, MAKEINTRESOURCEW(1), RT_GROUP_ICON));
+    HRSRC manifest = FindResourceW(mod, MAKEINTRESOURCEW(1), RT_MANIFEST);
+    ASSERT_TRUE(manifest);
+    std::string text(
+        static_cast<const char*>(LockResource(LoadResource(mod, manifest))),
+        SizeofResource(mod, manifest));
+    EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"),
+              std::string::npos);
+    EXPECT_NE(text.find("version=\"6.0.0.0\""), std::string::npos);
+    FreeLibrary(mod);
+}
+
+}  // namespace
