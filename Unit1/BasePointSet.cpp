@@ -1,29 +1,35 @@
 #include "Unit1/BasePointSet.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <functional>
 
 namespace {
 
-// Cell width 2^-33 (about 1.16E-10): a power of two, so scaling is exact,
-// and wider than the tolerance even after the rounding of a subtraction.
-constexpr double kCellScale = 8589934592.0;  // 2^33
+// Cell width 2^-20 (about 9.5E-7): a power of two, so that scaling is
+// exact, and some ten thousand tolerances wide, so that the square of
+// twice the tolerance around a point rarely straddles a cell border.
+constexpr double kCellScale = 1048576.0;  // 2^20
+
+// The search square's half width: the tolerance with room for the
+// rounding of a subtraction, so that a match can never lie outside it.
+constexpr double kReach = 2 * kBasePointTolerance;
 
 }  // namespace
 
-size_t TBasePointSet::CellHash::operator()(const Cell& c) const noexcept {
-    const uint64_t hx = std::bit_cast<uint64_t>(c.kx);
-    const uint64_t hy = std::bit_cast<uint64_t>(c.ky);
-    return std::hash<uint64_t>{}(hx * 0x9E3779B97F4A7C15ull ^ hy);
-}
-
-// Cell keys stay doubles: coordinates so large that the key has no integer
-// neighbours (|x| >= 2^20) have a spacing wider than the tolerance, so such
-// points only ever match an equal coordinate, which lands in the same cell.
+// Keys stay doubles: for coordinates so large that x * 2^20 has no integer
+// neighbours, x +- kReach rounds to x itself, and such points only ever
+// match an equal coordinate, which lands in the same cell.
 TBasePointSet::Cell TBasePointSet::CellOf(double x, double y) {
     // "+ 0.0" folds -0 into +0, so that both zeros share a key.
     return {std::floor(x * kCellScale) + 0.0, std::floor(y * kCellScale) + 0.0};
+}
+
+uint32_t TBasePointSet::HashOf(Cell c) {
+    uint64_t h = std::bit_cast<uint64_t>(c.kx) * 0x9E3779B97F4A7C15ull;
+    h ^= std::bit_cast<uint64_t>(c.ky) + 0x7F4A7C159E3779B9ull + (h >> 29);
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<uint32_t>(h >> 32);
 }
 
 bool TBasePointSet::Near(const T1pField& p, double x, double y) {
@@ -31,20 +37,31 @@ bool TBasePointSet::Near(const T1pField& p, double x, double y) {
            std::fabs(p.y - y) <= kBasePointTolerance;
 }
 
-bool TBasePointSet::Contains(double x, double y) const {
-    // NaN or an infinity is never within the tolerance of anything.
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    const Cell c = CellOf(x, y);
-    for (double dx : {-1.0, 0.0, 1.0}) {
-        for (double dy : {-1.0, 0.0, 1.0}) {
-            const auto it = heads_.find({c.kx + dx + 0.0, c.ky + dy + 0.0});
-            if (it == heads_.end()) continue;
-            for (int32_t i = it->second; i >= 0; i = next_[i]) {
-                if (Near(pnt[i], x, y)) return true;
-            }
-        }
+size_t TBasePointSet::SlotOf(uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].head >= 0 && slots_[i].hash != hash) i = (i + 1) & mask;
+    return i;
+}
+
+bool TBasePointSet::CellHolds(Cell c, double x, double y) const {
+    for (int32_t i = slots_[SlotOf(HashOf(c))].head; i >= 0; i = next_[i]) {
+        if (Near(pnt[i], x, y)) return true;
     }
     return false;
+}
+
+bool TBasePointSet::Contains(double x, double y) const {
+    // NaN or an infinity is never within the tolerance of anything.
+    if (!std::isfinite(x) || !std::isfinite(y) || slots_.empty()) return false;
+    // Every cell that meets the square of half width kReach around (x, y):
+    // one, or two along an axis whose border the square crosses.
+    const Cell lo = CellOf(x - kReach, y - kReach);
+    const Cell hi = CellOf(x + kReach, y + kReach);
+    if (CellHolds(lo, x, y)) return true;
+    if (hi.kx != lo.kx && CellHolds({hi.kx, lo.ky}, x, y)) return true;
+    if (hi.ky != lo.ky && CellHolds({lo.kx, hi.ky}, x, y)) return true;
+    return hi.kx != lo.kx && hi.ky != lo.ky && CellHolds(hi, x, y);
 }
 
 void TBasePointSet::Add(double x, double y) {
@@ -55,9 +72,24 @@ void TBasePointSet::Add(double x, double y) {
     pnt[index].y = y;
     next_.push_back(-1);
     if (!std::isfinite(x) || !std::isfinite(y)) return;  // never matched
-    int32_t& head = heads_.try_emplace(CellOf(x, y), -1).first->second;
-    next_[index] = head;
-    head = index;
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    const uint32_t hash = HashOf(CellOf(x, y));
+    Slot& slot = slots_[SlotOf(hash)];
+    if (slot.head < 0) {
+        slot.hash = hash;
+        ++used_;
+    }
+    next_[index] = slot.head;
+    slot.head = index;
+}
+
+void TBasePointSet::Grow() {
+    std::vector<Slot> old(std::max<size_t>(slots_.size() * 2, 1024),
+                          Slot{0, -1});
+    old.swap(slots_);
+    for (const Slot& s : old) {
+        if (s.head >= 0) slots_[SlotOf(s.hash)] = s;
+    }
 }
 
 bool TBasePointSet::Serve(double x, double y) {
@@ -67,8 +99,9 @@ bool TBasePointSet::Serve(double x, double y) {
 }
 
 void TBasePointSet::Clear() {
-    pnt.clear();
+    std::vector<T1pField>().swap(pnt);
     pnn = 0;
-    heads_.clear();
-    next_.clear();
+    std::vector<Slot>().swap(slots_);
+    used_ = 0;
+    std::vector<int32_t>().swap(next_);
 }

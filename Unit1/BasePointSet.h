@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "MyFunc/MyFunc.h"
@@ -14,8 +13,8 @@ inline constexpr double kBasePointTolerance = 1E-10;
 // Holds the points in the order they were served (pnt/pnn, growing by 100
 // elements) and answers "is any served point within the tolerance?" with
 // the result of a scan over all of them, in expected constant time: a hash
-// grid whose cells are a little wider than the tolerance, so that a match
-// can only lie in the point's own cell or one of its eight neighbours.
+// grid of cells far wider than the tolerance, so that a query nearly
+// always looks into one cell, and never into more than four.
 class TBasePointSet {
 public:
     std::vector<T1pField> pnt;
@@ -27,21 +26,30 @@ public:
     void Add(double x, double y);
     // Contains, else Add; true when the point was new.
     bool Serve(double x, double y);
+    // Forgets every point and releases the memory.
     void Clear();
 
 private:
     struct Cell {
         double kx, ky;
-        bool operator==(const Cell&) const = default;
     };
-    struct CellHash {
-        size_t operator()(const Cell& c) const noexcept;
+    // One slot of the open-addressing table: a cell's hash and the newest
+    // point in it (-1: empty). Cells whose hashes collide share a chain,
+    // which costs time, never correctness: every candidate is tested.
+    struct Slot {
+        uint32_t hash;
+        int32_t head;
     };
 
     static Cell CellOf(double x, double y);
+    static uint32_t HashOf(Cell c);
     static bool Near(const T1pField& p, double x, double y);
+    // The slot of the cell with this hash, or the empty slot it would take.
+    size_t SlotOf(uint32_t hash) const;
+    bool CellHolds(Cell c, double x, double y) const;
+    void Grow();
 
-    // Head of each cell's chain of point indexes; next_ links the chain.
-    std::unordered_map<Cell, int32_t, CellHash> heads_;
-    std::vector<int32_t> next_;
+    std::vector<Slot> slots_;  // size a power of two, at most half full
+    size_t used_ = 0;
+    std::vector<int32_t> next_;  // next older point in the same chain
 };
