@@ -360,7 +360,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
     if (!stopped && !curveLines.empty()) {
         std::sort(curveLines.begin(), curveLines.end());
         const size_t m = curveLines.size();
-        for (size_t j = 0; j < m && !stopped; ++j) {
+        for (size_t j = 0; j < m; ++j) {
             const auto [crv, pos] = curveLines[j];
             const bool first = j == 0 || curveLines[j - 1].first != crv;
             // The key is polled once per curve; a curve number that no line

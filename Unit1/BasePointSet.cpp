@@ -1,67 +1,76 @@
 #include "Unit1/BasePointSet.h"
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 
 namespace {
 
-// Cell width 2^-20 (about 9.5E-7): a power of two, so that scaling is
-// exact, and some ten thousand tolerances wide, so that the square of
-// twice the tolerance around a point rarely straddles a cell border.
-constexpr double kCellScale = 1048576.0;  // 2^20
+// Cells are 2^-30 (about 9.3E-10) wide; powers of two keep the scaling
+// exact. A point matches only within kReach (2^-33, just above the
+// tolerance even after the rounding of the subtraction), and since
+// rounding is monotonic every match lies in a cell between those of
+// x - kReach and x + kReach, which are at most one apart.
+constexpr double kCellScale = 1073741824.0;    // 2^30
+constexpr double kReach = 1.0 / 8589934592.0;  // 2^-33
 
-// The search square's half width: the tolerance with room for the
-// rounding of a subtraction, so that a match can never lie outside it.
-constexpr double kReach = 2 * kBasePointTolerance;
+// Cell keys stay doubles: where a coordinate is so large that its key has
+// no integer neighbours, its spacing exceeds the tolerance, so it only
+// matches an equal coordinate, which lands in the same cell. "+ 0.0"
+// folds -0 into +0.
+double CellKey(double v) { return std::floor(v * kCellScale) + 0.0; }
+
+uint64_t Mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+uint64_t CellHash(double kx, double ky) {
+    return Mix(std::bit_cast<uint64_t>(kx) * 0x9E3779B97F4A7C15ull ^
+               std::bit_cast<uint64_t>(ky));
+}
 
 }  // namespace
 
-// Keys stay doubles: for coordinates so large that x * 2^20 has no integer
-// neighbours, x +- kReach rounds to x itself, and such points only ever
-// match an equal coordinate, which lands in the same cell.
-TBasePointSet::Cell TBasePointSet::CellOf(double x, double y) {
-    // "+ 0.0" folds -0 into +0, so that both zeros share a key.
-    return {std::floor(x * kCellScale) + 0.0, std::floor(y * kCellScale) + 0.0};
-}
-
-uint32_t TBasePointSet::HashOf(Cell c) {
-    uint64_t h = std::bit_cast<uint64_t>(c.kx) * 0x9E3779B97F4A7C15ull;
-    h ^= std::bit_cast<uint64_t>(c.ky) + 0x7F4A7C159E3779B9ull + (h >> 29);
-    h *= 0xBF58476D1CE4E5B9ull;
-    return static_cast<uint32_t>(h >> 32);
-}
-
-bool TBasePointSet::Near(const T1pField& p, double x, double y) {
-    return std::fabs(p.x - x) <= kBasePointTolerance &&
-           std::fabs(p.y - y) <= kBasePointTolerance;
-}
-
-size_t TBasePointSet::SlotOf(uint32_t hash) const {
+size_t TBasePointSet::FindSlot(double kx, double ky) const {
     const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    while (slots_[i].head >= 0 && slots_[i].hash != hash) i = (i + 1) & mask;
+    size_t i = CellHash(kx, ky) & mask;
+    while (slots_[i].head >= 0 && !(slots_[i].kx == kx && slots_[i].ky == ky))
+        i = (i + 1) & mask;
     return i;
 }
 
-bool TBasePointSet::CellHolds(Cell c, double x, double y) const {
-    for (int32_t i = slots_[SlotOf(HashOf(c))].head; i >= 0; i = next_[i]) {
-        if (Near(pnt[i], x, y)) return true;
+bool TBasePointSet::CellContains(double kx, double ky, double x,
+                                 double y) const {
+    const Slot& slot = slots_[FindSlot(kx, ky)];
+    for (int32_t i = slot.head; i >= 0; i = next_[i]) {
+        if (std::fabs(pnt[i].x - x) <= kBasePointTolerance &&
+            std::fabs(pnt[i].y - y) <= kBasePointTolerance)
+            return true;
     }
     return false;
 }
 
 bool TBasePointSet::Contains(double x, double y) const {
     // NaN or an infinity is never within the tolerance of anything.
-    if (!std::isfinite(x) || !std::isfinite(y) || slots_.empty()) return false;
-    // Every cell that meets the square of half width kReach around (x, y):
-    // one, or two along an axis whose border the square crosses.
-    const Cell lo = CellOf(x - kReach, y - kReach);
-    const Cell hi = CellOf(x + kReach, y + kReach);
-    if (CellHolds(lo, x, y)) return true;
-    if (hi.kx != lo.kx && CellHolds({hi.kx, lo.ky}, x, y)) return true;
-    if (hi.ky != lo.ky && CellHolds({lo.kx, hi.ky}, x, y)) return true;
-    return hi.kx != lo.kx && hi.ky != lo.ky && CellHolds(hi, x, y);
+    if (used_ == 0 || !std::isfinite(x) || !std::isfinite(y)) return false;
+    const double x0 = CellKey(x - kReach), x1 = CellKey(x + kReach);
+    const double y0 = CellKey(y - kReach), y1 = CellKey(y + kReach);
+    return CellContains(x0, y0, x, y) ||
+           (y1 != y0 && CellContains(x0, y1, x, y)) ||
+           (x1 != x0 && CellContains(x1, y0, x, y)) ||
+           (x1 != x0 && y1 != y0 && CellContains(x1, y1, x, y));
+}
+
+void TBasePointSet::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    for (const Slot& s : old) {
+        if (s.head >= 0) slots_[FindSlot(s.kx, s.ky)] = s;
+    }
 }
 
 void TBasePointSet::Add(double x, double y) {
@@ -73,23 +82,14 @@ void TBasePointSet::Add(double x, double y) {
     next_.push_back(-1);
     if (!std::isfinite(x) || !std::isfinite(y)) return;  // never matched
     if (2 * (used_ + 1) > slots_.size()) Grow();
-    const uint32_t hash = HashOf(CellOf(x, y));
-    Slot& slot = slots_[SlotOf(hash)];
+    Slot& slot = slots_[FindSlot(CellKey(x), CellKey(y))];
     if (slot.head < 0) {
-        slot.hash = hash;
+        slot.kx = CellKey(x);
+        slot.ky = CellKey(y);
         ++used_;
     }
     next_[index] = slot.head;
     slot.head = index;
-}
-
-void TBasePointSet::Grow() {
-    std::vector<Slot> old(std::max<size_t>(slots_.size() * 2, 1024),
-                          Slot{0, -1});
-    old.swap(slots_);
-    for (const Slot& s : old) {
-        if (s.head >= 0) slots_[SlotOf(s.hash)] = s;
-    }
 }
 
 bool TBasePointSet::Serve(double x, double y) {
@@ -98,6 +98,8 @@ bool TBasePointSet::Serve(double x, double y) {
     return true;
 }
 
+// Releases the memory too: the run clears the set before the answer is
+// written, and with a million points the set holds some 80 MB.
 void TBasePointSet::Clear() {
     std::vector<T1pField>().swap(pnt);
     pnn = 0;

@@ -12,9 +12,9 @@ inline constexpr double kBasePointTolerance = 1E-10;
 
 // Holds the points in the order they were served (pnt/pnn, growing by 100
 // elements) and answers "is any served point within the tolerance?" with
-// the result of a scan over all of them, in expected constant time: a hash
-// grid of cells far wider than the tolerance, so that a query nearly
-// always looks into one cell, and never into more than four.
+// exactly the result of a scan over all of them, in expected constant time:
+// a hash grid whose cells are several tolerances wide, so that the box
+// around a point touches at most two cells per axis, mostly one.
 class TBasePointSet {
 public:
     std::vector<T1pField> pnt;
@@ -26,30 +26,19 @@ public:
     void Add(double x, double y);
     // Contains, else Add; true when the point was new.
     bool Serve(double x, double y);
-    // Forgets every point and releases the memory.
     void Clear();
 
 private:
-    struct Cell {
-        double kx, ky;
-    };
-    // One slot of the open-addressing table: a cell's hash and the newest
-    // point in it (-1: empty). Cells whose hashes collide share a chain,
-    // which costs time, never correctness: every candidate is tested.
     struct Slot {
-        uint32_t hash;
-        int32_t head;
+        double kx = 0, ky = 0;  // the cell
+        int32_t head = -1;      // its newest point; -1: slot unused
     };
 
-    static Cell CellOf(double x, double y);
-    static uint32_t HashOf(Cell c);
-    static bool Near(const T1pField& p, double x, double y);
-    // The slot of the cell with this hash, or the empty slot it would take.
-    size_t SlotOf(uint32_t hash) const;
-    bool CellHolds(Cell c, double x, double y) const;
+    bool CellContains(double kx, double ky, double x, double y) const;
+    size_t FindSlot(double kx, double ky) const;
     void Grow();
 
-    std::vector<Slot> slots_;  // size a power of two, at most half full
+    std::vector<Slot> slots_;  // open addressing, power-of-two size
     size_t used_ = 0;
-    std::vector<int32_t> next_;  // next older point in the same chain
+    std::vector<int32_t> next_;  // per point: the next older in its cell
 };

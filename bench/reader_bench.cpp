@@ -85,19 +85,36 @@ std::string MakeExchangeFile(bool utf8) {
     return s;
 }
 
-const std::filesystem::path& ExchangeFile(bool utf8) {
-    static const auto make = [](bool u) {
-        const auto path =
-            std::filesystem::temp_directory_path() /
-            (u ? "k327_reader_bench_utf8.txt" : "k327_reader_bench_legacy.txt");
-        const std::string bytes = MakeExchangeFile(u);
+// The two generated files (UTF-8 with mark, legacy code page), written on
+// first use and removed when the program ends.
+class ExchangeFiles {
+public:
+    ExchangeFiles() : utf8_(Make(true)), legacy_(Make(false)) {}
+    ~ExchangeFiles() {
+        std::error_code ec;
+        std::filesystem::remove(utf8_, ec);
+        std::filesystem::remove(legacy_, ec);
+    }
+    const std::filesystem::path& Get(bool utf8) const {
+        return utf8 ? utf8_ : legacy_;
+    }
+
+private:
+    static std::filesystem::path Make(bool utf8) {
+        const auto path = std::filesystem::temp_directory_path() /
+                          (utf8 ? "k327_reader_bench_utf8.txt"
+                                : "k327_reader_bench_legacy.txt");
+        const std::string bytes = MakeExchangeFile(utf8);
         std::ofstream(path, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
-    };
-    static const std::filesystem::path utf8Path = make(true);
-    static const std::filesystem::path legacyPath = make(false);
-    return utf8 ? utf8Path : legacyPath;
+    }
+    std::filesystem::path utf8_, legacy_;
+};
+
+const std::filesystem::path& ExchangeFile(bool utf8) {
+    static const ExchangeFiles files;
+    return files.Get(utf8);
 }
 
 int64_t FileBytes(const std::filesystem::path& p) {
