@@ -59,19 +59,33 @@ void TJGdata::S_Area() {
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     const size_t count =
         std::min(static_cast<size_t>(std::max(t_MemN, 0)), t_Mem.size());
-    std::u16string text;
+    std::string bytes;
     if (count == 0) {
-        text = u"hq\r\n";
+        bytes = plat::EncodeText(u"hq\r\n", MojiCode);
     } else {
+        // Encoded a block of lines at a time, so that the answer never
+        // exists whole in UTF-16 next to the buffer. Blocks end at line
+        // ends, which no encoding state or surrogate pair crosses.
+        constexpr size_t kBlock = 1 << 16;
         size_t total = 0;
         for (size_t i = 0; i < count; ++i) total += t_Mem[i].size() + 2;
-        text.reserve(total);
+        bytes.reserve(total + 3);
+        std::u16string block;
+        block.reserve(kBlock + 256);
+        const auto flush = [&] {
+            const std::string encoded = plat::EncodeText(block, MojiCode);
+            // Each block is encoded whole; the byte-order mark only once.
+            const size_t skip = MojiCode && !bytes.empty() ? 3 : 0;
+            bytes.append(encoded, skip, std::string::npos);
+            block.clear();
+        };
         for (size_t i = 0; i < count; ++i) {
-            text += t_Mem[i];
-            text += u"\r\n";
+            block += t_Mem[i];
+            block += u"\r\n";
+            if (block.size() >= kBlock) flush();
         }
+        if (!block.empty()) flush();
     }
-    const std::string bytes = plat::EncodeText(text, MojiCode);
     // The answer appears whole or not at all. When it cannot be written,
     // the host's own file must not stay behind either: the host would carry
     // out its entity lines as commands.

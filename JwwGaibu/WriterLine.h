@@ -16,16 +16,18 @@ namespace jww {
 // blocks of 1000 lines, only when a block is full.
 void SendLine(TJGdata& g, std::u16string&& line);
 
-// The word (may be empty), then each number after one space.
+// The word (may be empty), then each number after one space. Built in a
+// reused buffer and returned at its exact size: the command buffer may
+// hold millions of lines, and spare capacity in each adds up.
 inline std::u16string NumberLine(std::u16string_view word,
                                  std::initializer_list<double> values) {
-    std::u16string line(word);
-    line.reserve(word.size() + 24 * values.size());
+    thread_local std::u16string scratch;
+    scratch.assign(word);
     for (double v : values) {
-        if (!line.empty()) line += u' ';
-        AppendFloatText(line, v);
+        if (!scratch.empty()) scratch += u' ';
+        AppendFloatText(scratch, v);
     }
-    return line;
+    return scratch;  // a copy, allocated at the line's size
 }
 
 // Two points coincide when both coordinate differences are strictly

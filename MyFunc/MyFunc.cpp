@@ -51,7 +51,12 @@ int32_t ReadDec(std::u16string_view s, size_t i, bool negative) {
 
 // Appends ASCII text as UTF-16 code units.
 void AppendAscii(std::u16string& out, const char* first, const char* last) {
-    out.append(first, last);  // every char is ASCII: widening is exact
+    // Widened in place: append(first, last) would build a temporary
+    // string of the other character type first.
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(last - first));
+    for (char16_t* p = out.data() + at; first != last; ++first, ++p)
+        *p = *first;
 }
 
 // The significant digits and decimal exponent of |v| rounded to 15
@@ -94,6 +99,47 @@ Digits15 RoundTo15(double magnitude) {
     return r;
 }
 
+// Powers of ten up to 1e19, every one exact in a double.
+constexpr std::array<double, 20> kPow10 = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+// The fast road to RoundTo15 for the usual coordinates: when a decimal of
+// at most 15 significant digits reads back as exactly `magnitude`, that
+// decimal is its 15-digit rounding (every such decimal survives the trip
+// through a double). Found with one multiplication and one division
+// instead of a 17-digit conversion. False when the slow road must decide:
+// outside 1e-4 ... 1e15, or when no such decimal exists.
+bool ShortDecimal(double magnitude, Digits15& r) {
+    if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+    // Decimals that leave 15 significant digits. A misjudged power at a
+    // boundary costs one digit (fine) or overflows 15 digits (refused).
+    size_t decimals = 0;
+    if (magnitude >= 1.0) {
+        size_t intDigits = 1;
+        while (intDigits < 15 && magnitude >= kPow10[intDigits]) ++intDigits;
+        decimals = 15 - intDigits;
+    } else {
+        size_t zeros = 0;  // zeros between the point and the first digit
+        while (magnitude * kPow10[zeros + 1] < 1.0) ++zeros;
+        decimals = 15 + zeros;
+    }
+    const double scaled = magnitude * kPow10[decimals];
+    if (!(scaled < 1e15)) return false;
+    const int64_t q = std::llround(scaled);
+    if (q >= 1'000'000'000'000'000 ||
+        static_cast<double>(q) / kPow10[decimals] != magnitude)
+        return false;
+    std::array<char, 20> buf{};
+    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), q).ptr;
+    const int len = static_cast<int>(end - buf.data());
+    r.E = len - static_cast<int>(decimals);
+    r.n = len;
+    while (r.n > 1 && buf[r.n - 1] == '0') --r.n;
+    for (int k = 0; k < r.n; ++k) r.d[k] = buf[k];
+    return true;
+}
+
 // Writes the text form of v into buf (at least 32 chars); returns the end.
 char* FormatFloat(char* p, double v) {
     if (std::isnan(v)) {
@@ -109,7 +155,8 @@ char* FormatFloat(char* p, double v) {
         *p++ = '0';
         return p;
     }
-    const Digits15 r = RoundTo15(std::fabs(v));
+    Digits15 r;
+    if (!ShortDecimal(std::fabs(v), r)) r = RoundTo15(std::fabs(v));
     if (r.E > 15 || r.E < -3) {
         *p++ = r.d[0];
         if (r.n > 1) {
@@ -192,6 +239,7 @@ double TextToFloat(std::u16string_view s) {
         ++i;
         while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
     }
+    const size_t mantissaEnd = i;
     if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
         ++i;
         if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
@@ -200,6 +248,25 @@ double TextToFloat(std::u16string_view s) {
         if (expDigits == 0) return 0.0;
     }
     if (i != s.size() || mantissaDigits == 0) return 0.0;
+
+    // Plain decimals of up to 15 digits, the host's usual numbers: the
+    // digits and the power of ten are both exact doubles, so one division
+    // rounds correctly, to the same double as from_chars.
+    if (mantissaEnd == s.size() && mantissaDigits <= 15) {
+        uint64_t digits = 0;
+        size_t decimals = 0;
+        bool fraction = false;
+        for (size_t k = start; k < s.size(); ++k) {
+            if (s[k] == u'.') {
+                fraction = true;
+                continue;
+            }
+            digits = digits * 10 + static_cast<uint64_t>(s[k] - u'0');
+            decimals += fraction;
+        }
+        const double v = static_cast<double>(digits) / kPow10[decimals];
+        return negative ? -v : v;
+    }
 
     // An ASCII copy for from_chars; long texts (rare) use the heap.
     const size_t len = s.size() - start;

@@ -41,7 +41,11 @@ public:
     explicit Converter(bool toLegacy) {
         const std::string name = LegacyName();
         cd_ = Open(name.c_str(), toLegacy);
-        if (!ok()) cd_ = Open("CP932", toLegacy);
+        cp932_ = name == "CP932";
+        if (!ok()) {
+            cd_ = Open("CP932", toLegacy);
+            cp932_ = true;
+        }
     }
     ~Converter() {
         if (ok()) iconv_close(cd_);
@@ -50,6 +54,7 @@ public:
     Converter& operator=(const Converter&) = delete;
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return cd_; }
+    bool cp932() const { return cp932_; }
 
 private:
     static iconv_t Open(const char* legacy, bool toLegacy) {
@@ -57,6 +62,7 @@ private:
                         : iconv_open("UTF-16LE", legacy);
     }
     iconv_t cd_;
+    bool cp932_ = false;
 };
 
 // Whether the code page writes ASCII as itself, so that runs of ASCII
@@ -102,6 +108,79 @@ void DecodeRun(iconv_t cd, std::string_view run, std::u16string& out) {
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
 }
+
+// CP932 characters are one or two bytes, and the same bytes always give
+// the same character. So each byte and each byte pair is asked of iconv
+// once per process and remembered: the host's files repeat a few hundred
+// characters many thousand times. The answers are exactly iconv's, and a
+// run decodes exactly as DecodeRun would decode it.
+class Cp932Cache {
+public:
+    void Decode(iconv_t cd, std::string_view run, std::u16string& out) {
+        size_t i = 0;
+        while (i < run.size()) {
+            const auto b = static_cast<unsigned char>(run[i]);
+            char16_t c = single_[b];
+            if (c == kUnknown) c = single_[b] = Ask(cd, run.substr(i, 1));
+            if (c == kLead && i + 1 < run.size()) {
+                const auto t = static_cast<unsigned char>(run[i + 1]);
+                char16_t& pair = pairs_[(b << 8) | t];
+                if (pair == kUnknown) pair = Ask(cd, run.substr(i, 2));
+                if (pair != kBad && pair != kLead && pair != kOther) {
+                    out.push_back(pair);
+                    i += 2;
+                    continue;
+                }
+                c = pair == kBad ? kBad : kOther;
+            }
+            if (c == kOther) {  // not one unit from one or two bytes
+                DecodeRun(cd, run.substr(i), out);
+                return;
+            }
+            // A bad byte, or a lead byte without a trail that completes it:
+            // U+FFFD, and the next byte starts afresh.
+            out.push_back(c == kBad || c == kLead ? kReplacement : c);
+            ++i;
+        }
+    }
+
+private:
+    // Markers. An answer that happens to equal one is not remembered: it
+    // is kOther, and iconv decodes from there on.
+    static constexpr char16_t kUnknown = 0xFFFF;
+    static constexpr char16_t kLead = 0xFFFE;  // incomplete alone
+    static constexpr char16_t kBad = 0x0000;   // iconv refuses it
+    static constexpr char16_t kOther = 0xFFFC;
+
+    // iconv's answer for exactly these bytes as one character.
+    static char16_t Ask(iconv_t cd, std::string_view bytes) {
+        char* ip = const_cast<char*>(bytes.data());
+        size_t il = bytes.size();
+        std::array<char, 8> buf{};
+        char* op = buf.data();
+        size_t ol = buf.size();
+        const size_t r = iconv(cd, &ip, &il, &op, &ol);
+        const int err = errno;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (r == static_cast<size_t>(-1)) return err == EINVAL ? kLead : kBad;
+        if (il != 0 || op - buf.data() != 2) return kOther;
+        const auto c =
+            static_cast<char16_t>(static_cast<unsigned char>(buf[0]) |
+                                  (static_cast<unsigned char>(buf[1]) << 8));
+        return c == kUnknown || c == kLead || c == kBad || c == kOther ? kOther
+                                                                       : c;
+    }
+
+    std::array<char16_t, 256> single_ = Filled<256>();
+    std::array<char16_t, 65536> pairs_ = Filled<65536>();
+
+    template <size_t N>
+    static std::array<char16_t, N> Filled() {
+        std::array<char16_t, N> a;
+        a.fill(kUnknown);
+        return a;
+    }
+};
 
 // Encodes a run of non-ASCII units with iconv; each code point the code
 // page lacks, and each lone surrogate, is written as "?".
@@ -231,6 +310,7 @@ std::u16string DecodeLegacy(std::string_view bytes) {
         DecodeRun(dec.get(), bytes, out);
         return out;
     }
+    static Cp932Cache* const cp932 = new Cp932Cache;  // lives to the end
     size_t i = 0;
     while (i < bytes.size()) {
         while (i < bytes.size() && IsAscii(bytes[i]))
@@ -243,7 +323,12 @@ std::u16string DecodeLegacy(std::string_view bytes) {
         while (i < bytes.size() &&
                !(IsAscii(bytes[i]) && IsAscii(bytes[i - 1])))
             ++i;
-        DecodeRun(dec.get(), bytes.substr(start, i - start), out);
+        const std::string_view run = bytes.substr(start, i - start);
+        if (dec.cp932()) {
+            cp932->Decode(dec.get(), run, out);
+        } else {
+            DecodeRun(dec.get(), run, out);
+        }
     }
     return out;
 }

@@ -98,10 +98,12 @@ bool TBasePointSet::Serve(double x, double y) {
     return true;
 }
 
+// Releases the memory too: the run clears the set before the answer is
+// written, and with a million points the set holds some 80 MB.
 void TBasePointSet::Clear() {
-    pnt.clear();
+    std::vector<T1pField>().swap(pnt);
     pnn = 0;
-    slots_.clear();
+    std::vector<Slot>().swap(slots_);
     used_ = 0;
-    next_.clear();
+    std::vector<int32_t>().swap(next_);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -189,6 +190,12 @@ TEST(FloatToText, WritesTheGeneralForm) {
         {1.25E100, u"1.25E100"},
         {1E-100, u"1E-100"},
         {0.1 + 0.2, u"0.3"},
+        // Short decimals, and the edges of the shortcut that writes them.
+        {-4495.5712, u"-4495.5712"},
+        {12345.6789012345, u"12345.6789012345"},
+        {1234567890.12345, u"1234567890.12345"},
+        {0.00012345678901234, u"0.00012345678901234"},
+        {999999999999999.5, u"1E15"},
         {1.0 / 3.0, u"0.333333333333333"},
         {2.0 / 3.0, u"0.666666666666667"},
         {100.0 / 3.0, u"33.3333333333333"},
@@ -403,3 +410,30 @@ TEST(EscPressed, FollowsTheSubstitutedKeyState) {
 }
 
 }  // namespace
+
+// Plain decimals take a shortcut past from_chars; both must give the very
+// same double, and so must every form the shortcut leaves alone.
+TEST(TextToFloat, AgreesWithFromCharsOnRandomDecimals) {
+    std::mt19937_64 rng(327);
+    for (int k = 0; k < 300'000; ++k) {
+        std::string text;
+        if (rng() % 2) text += '-';
+        const int digits = 1 + static_cast<int>(rng() % 18);  // 16+ slow
+        const int point = static_cast<int>(rng() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) text += '.';
+            text += static_cast<char>('0' + rng() % 10);
+        }
+        if (rng() % 8 == 0) {
+            text += 'e';
+            text += std::to_string(rng() % 40);
+        }
+        double expected = 0.0;
+        const char* first = text.data() + (text[0] == '-');
+        std::from_chars(first, text.data() + text.size(), expected);
+        if (text[0] == '-') expected = -expected;
+        const double v = TextToFloat(std::u16string(text.begin(), text.end()));
+        ASSERT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(expected))
+            << text;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -298,4 +299,37 @@ TEST(BasePointSet, AgreesWithLiteralScanOnRandomNearDuplicates) {
     // Near-duplicates really occurred, and so did several points per centre.
     EXPECT_LT(scanned.size(), points.size() / 2);
     EXPECT_GT(scanned.size(), 2000u);
+}
+
+// Matches across the borders of the set's cells, whatever their width: the
+// points sit around multiples of 2^-m for many m, a fraction of the
+// tolerance to either side on both axes, and the set must decide as a
+// literal scan does.
+TEST(BasePointSet, AgreesWithLiteralScanAcrossCellBorders) {
+    const double offsets[] = {-1.1E-10, -1E-10,  -0.6E-10, -0.3E-10, 0.0,
+                              0.3E-10,  0.6E-10, 1E-10,    1.1E-10};
+    std::vector<Pt> points;
+    for (int m = 8; m <= 34; ++m) {
+        const double corner = std::ldexp(3.0, -m);  // a border at every m
+        for (double dx : offsets) {
+            for (double dy : offsets) {
+                points.push_back({corner + dx, -corner + dy});
+            }
+        }
+    }
+    std::mt19937_64 rng(2026);
+    std::shuffle(points.begin(), points.end(), rng);
+
+    std::vector<Pt> scanned;
+    TBasePointSet fast;
+    for (const Pt& p : points) {
+        bool found = false;
+        for (const Pt& q : scanned) {
+            found = found || (std::fabs(q.x - p.x) <= 1E-10 &&
+                              std::fabs(q.y - p.y) <= 1E-10);
+        }
+        if (!found) scanned.push_back(p);
+        ASSERT_EQ(fast.Serve(p.x, p.y), !found) << p.x << " " << p.y;
+    }
+    EXPECT_EQ(fast.pnn, static_cast<int32_t>(scanned.size()));
 }

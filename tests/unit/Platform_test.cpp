@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -145,6 +146,29 @@ TEST_F(CodePageOverride, EnvironmentChoosesTheCodePage) {
     // A code page that does not keep ASCII as itself is still decoded.
     setenv("JWW_ANSI_CODEPAGE", "UTF-16BE", 1);
     EXPECT_EQ(plat::DecodeLegacy(std::string("\0a\x30\x42", 4)), u"aあ");
+}
+
+// CP932 is decoded through remembered answers of iconv; under another
+// name of the same code page iconv decodes everything itself. Both must
+// agree on every byte pair and on random bytes.
+TEST_F(CodePageOverride, RememberedCp932AnswersAreIconvs) {
+    std::string bytes;
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            bytes += static_cast<char>(lead);
+            bytes += static_cast<char>(trail);
+            bytes += "xy";  // two ASCII bytes end a run
+        }
+    }
+    std::mt19937 rng(932);
+    for (int k = 0; k < 200'000; ++k) bytes += static_cast<char>(rng() % 256);
+
+    const std::u16string remembered = plat::DecodeLegacy(bytes);
+    setenv("JWW_ANSI_CODEPAGE", "WINDOWS-31J", 1);
+    const std::u16string asked = plat::DecodeLegacy(bytes);
+    ASSERT_EQ(remembered.size(), asked.size());
+    EXPECT_TRUE(remembered == asked);
+    EXPECT_NE(asked.find(u'ソ'), std::u16string::npos);  // really decoded
 }
 #endif
 
