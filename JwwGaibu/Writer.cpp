@@ -86,10 +86,13 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
         }
         if (!block.empty()) flush();
     }
-    // The answer appears whole or not at all. When it cannot be written,
-    // the host's own file must not stay behind either: the host would carry
-    // out its entity lines as commands.
-    if (!plat::WriteFileReplace(fn, bytes) && FileFound(fn)) {
+    // The answer appears whole or not at all. Where no file can be made
+    // beside the host's (a folder that takes no new files, a name at the
+    // length limit), the host's file itself is overwritten. When it cannot
+    // be written, the host's own file must not stay behind either: the host
+    // would carry out its entity lines as commands.
+    if (!plat::WriteFileReplace(fn, bytes) &&
+        !plat::WriteFileInPlace(fn, bytes) && FileFound(fn)) {
         DeleteFileSafe(fn);
     }
     return false;

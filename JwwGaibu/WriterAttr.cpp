@@ -57,19 +57,25 @@ constexpr std::array<DisplayColour, 25> kDisplayColours = {{
     {116, 128, 128, 128},
 }};
 
+// Adds in 32-bit arithmetic that wraps, as the host's integers do, so that
+// no tool number overflows.
+int32_t WrappingAdd(int32_t v, uint32_t add) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v) + add);
+}
+
 }  // namespace
 
 int32_t TJGdata::GetColNo(int32_t c) const {
     if (c <= 0) return CurCol;
     if (c <= 9) return c;
-    return c + 91;
+    return WrappingAdd(c, 91);
 }
 
 int32_t TJGdata::GetLtpNo(int32_t t) const {
     if (t <= 0) return CurLtp;
     if (t <= 9) return t;
     if (t <= 18) return t + 1;
-    return t + 12;
+    return WrappingAdd(t, 12);
 }
 
 int32_t TJGdata::GetColorDisp(int32_t col) {

@@ -44,6 +44,10 @@ std::string EncodeText(std::u16string_view text, bool utf8);
 // and false is returned; fn itself is not touched.
 bool WriteFileReplace(const std::u16string& fn, std::string_view bytes);
 
+// Creates or truncates fn and writes the bytes into it; false when that
+// fails, which may leave fn partly written.
+bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes);
+
 // Legacy code page conversions (the system's ANSI code page on Windows;
 // CP932, or $JWW_ANSI_CODEPAGE, through iconv elsewhere).
 std::u16string DecodeLegacy(std::string_view bytes);

@@ -386,6 +386,26 @@ bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
     return ok;
 }
 
+bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
+    std::string name;
+    if (!NativeName(fn, name)) return false;
+    const int fd =
+        open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+    ok = fsync(fd) == 0 && ok;
+    return close(fd) == 0 && ok;
+}
+
 bool EscDown() { return gEscProbe ? gEscProbe() : TerminalEsc(); }
 
 void SetEscProbe(EscProbe probe) { gEscProbe = probe; }

@@ -237,6 +237,23 @@ bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
     return ok;
 }
 
+bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
+    if (!ValidName(fn)) return false;
+    Handle h(CreateFileW(Wide(fn), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.ok()) return false;
+    bool ok = true;
+    while (ok && !bytes.empty()) {
+        const DWORD chunk =
+            static_cast<DWORD>(bytes.size() > kSlice ? kSlice : bytes.size());
+        DWORD written = 0;
+        ok = WriteFile(h.get(), bytes.data(), chunk, &written, nullptr) &&
+             written > 0;
+        bytes.remove_prefix(written);
+    }
+    return FlushFileBuffers(h.get()) && ok;
+}
+
 bool EscDown() {
     if (gEscProbe) return gEscProbe();
     return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;

@@ -61,6 +61,12 @@ TEST(WriterAttr, ColourLineTypeWidthAndCharacterFlags) {
                  g.S_Col(12, 0);
              },
              {u"lc5", u"lc9", u"lc101", u"lc103", u"lc12"}},
+            {"the largest tool numbers wrap as 32-bit integers do",
+             [](TJGdata& g) {
+                 g.S_Col(INT32_MAX, 1);
+                 g.S_Ltp(INT32_MAX, 1);
+             },
+             {u"lc-2147483558", u"lt-2147483637"}},
             {"a negative tool colour is the current one",
              [](TJGdata& g) { g.S_Col(-3, 1); },
              {u"lc5"}},

@@ -282,3 +282,25 @@ TEST_F(AnswerFile, TheHostFileNeverSurvivesAFailedSave) {
     EXPECT_TRUE(fs::is_empty(dir_) || Names(dir_).size() == 1)
         << "no temporary file is left";
 }
+
+TEST_F(AnswerFile, WrittenInPlaceWhereNoFileCanBeCreatedBesideIt) {
+    // Where no temporary file fits beside the host's file, the answer still
+    // replaces the host's content: by a name that leaves no room for a
+    // longer one, and (for a user the folder's mode binds) in a folder
+    // that takes no new files while the host's file stays writable.
+    const fs::path longName = dir_ / std::string(250, 'J');
+    WriteBytes(longName, "hq\r\nch 0 0 1 0 \"old\r\n");
+    TJGdata g;
+    g.S_Ten(1, 2);
+    EXPECT_EQ(Save(g, longName), "pt 1 2\r\n");
+    EXPECT_EQ(Names(dir_).size(), 1u) << "no temporary file is left";
+
+    const fs::path ro = dir_ / "ro";
+    fs::create_directory(ro);
+    WriteBytes(ro / "JWC_TEMP.TXT", "hq\r\nch 0 0 1 0 \"old\r\n");
+    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec,
+                    fs::perm_options::replace);
+    EXPECT_EQ(Save(g, ro / "JWC_TEMP.TXT"), "pt 1 2\r\n");
+    EXPECT_EQ(Names(ro), std::set<std::string>{"JWC_TEMP.TXT"});
+    fs::permissions(ro, fs::perms::owner_all, fs::perm_options::replace);
+}
