@@ -20,7 +20,9 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # With their recommended packages, as the tests were verified with them
+  # (Qt's platform plugins, Wine's libraries and fonts).
+  $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
 # A Japanese locale, so that Wine's ANSI code page can be 932.
