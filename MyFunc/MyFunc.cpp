@@ -104,13 +104,19 @@ constexpr std::array<double, 20> kPow10 = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
 
+// A decimal of at most 15 significant digits: q / 10^decimals.
+struct ShortDecimal {
+    int64_t q = 0;
+    size_t decimals = 0;
+};
+
 // The fast road to RoundTo15 for the usual coordinates: when a decimal of
 // at most 15 significant digits reads back as exactly `magnitude`, that
 // decimal is its 15-digit rounding (every such decimal survives the trip
 // through a double). Found with one multiplication and one division
 // instead of a 17-digit conversion. False when the slow road must decide:
 // outside 1e-4 ... 1e15, or when no such decimal exists.
-bool ShortDecimal(double magnitude, Digits15& r) {
+bool FindShortDecimal(double magnitude, ShortDecimal& r) {
     if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
     // Decimals that leave 15 significant digits. A misjudged power at a
     // boundary costs one digit (fine) or overflows 15 digits (refused).
@@ -130,14 +136,31 @@ bool ShortDecimal(double magnitude, Digits15& r) {
     if (q >= 1'000'000'000'000'000 ||
         static_cast<double>(q) / kPow10[decimals] != magnitude)
         return false;
-    std::array<char, 20> buf{};
-    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), q).ptr;
-    const int len = static_cast<int>(end - buf.data());
-    r.E = len - static_cast<int>(decimals);
-    r.n = len;
-    while (r.n > 1 && buf[r.n - 1] == '0') --r.n;
-    for (int k = 0; k < r.n; ++k) r.d[k] = buf[k];
+    r.q = q;
+    r.decimals = decimals;
     return true;
+}
+
+// Writes r backwards so that it ends just before `end`; returns its first
+// character. Within 1e-4 ... 1e15 the text form is always the plain one:
+// no exponent, trailing zeros of the fraction dropped, "0" before a point
+// with no whole part.
+char16_t* WriteShortDecimalBackwards(char16_t* end, ShortDecimal r) {
+    uint64_t q = static_cast<uint64_t>(r.q);
+    size_t decimals = r.decimals;
+    while (decimals > 0 && q % 10 == 0) {
+        q /= 10;
+        --decimals;
+    }
+    char16_t* p = end;
+    for (; decimals > 0; --decimals, q /= 10)
+        *--p = static_cast<char16_t>(u'0' + q % 10);
+    if (p != end) *--p = u'.';
+    do {
+        *--p = static_cast<char16_t>(u'0' + q % 10);
+        q /= 10;
+    } while (q != 0);
+    return p;
 }
 
 // Writes the text form of v into buf (at least 32 chars); returns the end.
@@ -155,8 +178,7 @@ char* FormatFloat(char* p, double v) {
         *p++ = '0';
         return p;
     }
-    Digits15 r;
-    if (!ShortDecimal(std::fabs(v), r)) r = RoundTo15(std::fabs(v));
+    const Digits15 r = RoundTo15(std::fabs(v));
     if (r.E > 15 || r.E < -3) {
         *p++ = r.d[0];
         if (r.n > 1) {
@@ -300,6 +322,16 @@ std::u16string FloatToText(double v) {
 }
 
 void AppendFloatText(std::u16string& out, double v) {
+    // The usual coordinate: written straight into the line.
+    ShortDecimal r;
+    if (v != 0.0 && FindShortDecimal(std::fabs(v), r)) {
+        std::array<char16_t, 40> text;
+        char16_t* const end = text.data() + text.size();
+        char16_t* begin = WriteShortDecimalBackwards(end, r);
+        if (v < 0.0) *--begin = u'-';
+        out.append(begin, end);
+        return;
+    }
     std::array<char, 40> buf{};
     char* end = FormatFloat(buf.data(), v);
     AppendAscii(out, buf.data(), end);
