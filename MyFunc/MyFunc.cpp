@@ -253,6 +253,24 @@ double TextToFloat(std::u16string_view s) {
     }
     if (i >= s.size()) return 0.0;
 
+    // Plain decimals of up to 15 digits, the host's usual numbers, read in
+    // one pass: the digits and the power of ten are both exact doubles, so
+    // one division rounds correctly, to the same double as from_chars.
+    // (Past 15 digits the sum may wrap; it is not used then.)
+    uint64_t digits = 0;
+    size_t digitCount = 0, decimals = 0, at = i;
+    for (; at < s.size() && IsDigit(s[at]); ++at, ++digitCount)
+        digits = digits * 10 + static_cast<uint64_t>(s[at] - u'0');
+    if (at < s.size() && s[at] == u'.') {
+        for (++at; at < s.size() && IsDigit(s[at]);
+             ++at, ++digitCount, ++decimals)
+            digits = digits * 10 + static_cast<uint64_t>(s[at] - u'0');
+    }
+    if (at == s.size() && digitCount > 0 && digitCount <= 15) {
+        const double v = static_cast<double>(digits) / kPow10[decimals];
+        return negative ? -v : v;
+    }
+
     // Grammar: digits ["." digits] [("E"|"e") [sign] digits], nothing else.
     const size_t start = i;
     size_t mantissaDigits = 0;
@@ -261,7 +279,6 @@ double TextToFloat(std::u16string_view s) {
         ++i;
         while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
     }
-    const size_t mantissaEnd = i;
     if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
         ++i;
         if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
@@ -270,25 +287,6 @@ double TextToFloat(std::u16string_view s) {
         if (expDigits == 0) return 0.0;
     }
     if (i != s.size() || mantissaDigits == 0) return 0.0;
-
-    // Plain decimals of up to 15 digits, the host's usual numbers: the
-    // digits and the power of ten are both exact doubles, so one division
-    // rounds correctly, to the same double as from_chars.
-    if (mantissaEnd == s.size() && mantissaDigits <= 15) {
-        uint64_t digits = 0;
-        size_t decimals = 0;
-        bool fraction = false;
-        for (size_t k = start; k < s.size(); ++k) {
-            if (s[k] == u'.') {
-                fraction = true;
-                continue;
-            }
-            digits = digits * 10 + static_cast<uint64_t>(s[k] - u'0');
-            decimals += fraction;
-        }
-        const double v = static_cast<double>(digits) / kPow10[decimals];
-        return negative ? -v : v;
-    }
 
     // An ASCII copy for from_chars; long texts (rare) use the heap.
     const size_t len = s.size() - start;
