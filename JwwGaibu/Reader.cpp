@@ -101,16 +101,19 @@ void LineTokens::Split(std::u16string_view line) {
 }
 
 // Calls f for every line of text: a line ends at CR LF, CR or LF; a break
-// at the very end adds no empty line.
+// at the very end adds no empty line. A NUL ends the text (found in the
+// same pass as the line breaks).
 template <class F>
 void ForEachLine(std::u16string_view text, F&& f) {
     size_t pos = 0;
     const size_t size = text.size();
-    while (pos < size) {
+    while (pos < size && text[pos] != u'\0') {
         size_t end = pos;
-        while (end < size && text[end] != u'\r' && text[end] != u'\n') ++end;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n' &&
+               text[end] != u'\0')
+            ++end;
         f(text.substr(pos, end - pos));
-        if (end == size) break;
+        if (end == size || text[end] == u'\0') break;
         pos = end + 1;
         if (text[end] == u'\r' && pos < size && text[pos] == u'\n') ++pos;
     }
@@ -699,9 +702,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     const plat::TextFileContent file = plat::ReadTextFile(fn);
     if (!file.ok) return false;
     MojiCode = file.encoding == plat::TextEncoding::Utf8;
-    std::u16string_view text = file.text;
-    text = text.substr(0, text.find(u'\0'));  // a NUL ends the text
-    ForEachLine(text, [this](std::u16string_view line) { ReadTempLine(line); });
+    ForEachLine(file.text,
+                [this](std::u16string_view line) { ReadTempLine(line); });
     return false;
 }
 

@@ -104,13 +104,19 @@ constexpr std::array<double, 20> kPow10 = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
 
+// A decimal of at most 15 significant digits: q / 10^decimals.
+struct ShortDecimal {
+    int64_t q = 0;
+    size_t decimals = 0;
+};
+
 // The fast road to RoundTo15 for the usual coordinates: when a decimal of
 // at most 15 significant digits reads back as exactly `magnitude`, that
 // decimal is its 15-digit rounding (every such decimal survives the trip
 // through a double). Found with one multiplication and one division
 // instead of a 17-digit conversion. False when the slow road must decide:
 // outside 1e-4 ... 1e15, or when no such decimal exists.
-bool ShortDecimal(double magnitude, Digits15& r) {
+bool FindShortDecimal(double magnitude, ShortDecimal& r) {
     if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
     // Decimals that leave 15 significant digits. A misjudged power at a
     // boundary costs one digit (fine) or overflows 15 digits (refused).
@@ -130,14 +136,31 @@ bool ShortDecimal(double magnitude, Digits15& r) {
     if (q >= 1'000'000'000'000'000 ||
         static_cast<double>(q) / kPow10[decimals] != magnitude)
         return false;
-    std::array<char, 20> buf{};
-    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), q).ptr;
-    const int len = static_cast<int>(end - buf.data());
-    r.E = len - static_cast<int>(decimals);
-    r.n = len;
-    while (r.n > 1 && buf[r.n - 1] == '0') --r.n;
-    for (int k = 0; k < r.n; ++k) r.d[k] = buf[k];
+    r.q = q;
+    r.decimals = decimals;
     return true;
+}
+
+// Writes r backwards so that it ends just before `end`; returns its first
+// character. Within 1e-4 ... 1e15 the text form is always the plain one:
+// no exponent, trailing zeros of the fraction dropped, "0" before a point
+// with no whole part.
+char16_t* WriteShortDecimalBackwards(char16_t* end, ShortDecimal r) {
+    uint64_t q = static_cast<uint64_t>(r.q);
+    size_t decimals = r.decimals;
+    while (decimals > 0 && q % 10 == 0) {
+        q /= 10;
+        --decimals;
+    }
+    char16_t* p = end;
+    for (; decimals > 0; --decimals, q /= 10)
+        *--p = static_cast<char16_t>(u'0' + q % 10);
+    if (p != end) *--p = u'.';
+    do {
+        *--p = static_cast<char16_t>(u'0' + q % 10);
+        q /= 10;
+    } while (q != 0);
+    return p;
 }
 
 // Writes the text form of v into buf (at least 32 chars); returns the end.
@@ -155,8 +178,7 @@ char* FormatFloat(char* p, double v) {
         *p++ = '0';
         return p;
     }
-    Digits15 r;
-    if (!ShortDecimal(std::fabs(v), r)) r = RoundTo15(std::fabs(v));
+    const Digits15 r = RoundTo15(std::fabs(v));
     if (r.E > 15 || r.E < -3) {
         *p++ = r.d[0];
         if (r.n > 1) {
@@ -231,6 +253,24 @@ double TextToFloat(std::u16string_view s) {
     }
     if (i >= s.size()) return 0.0;
 
+    // Plain decimals of up to 15 digits, the host's usual numbers, read in
+    // one pass: the digits and the power of ten are both exact doubles, so
+    // one division rounds correctly, to the same double as from_chars.
+    // (Past 15 digits the sum may wrap; it is not used then.)
+    uint64_t digits = 0;
+    size_t digitCount = 0, decimals = 0, at = i;
+    for (; at < s.size() && IsDigit(s[at]); ++at, ++digitCount)
+        digits = digits * 10 + static_cast<uint64_t>(s[at] - u'0');
+    if (at < s.size() && s[at] == u'.') {
+        for (++at; at < s.size() && IsDigit(s[at]);
+             ++at, ++digitCount, ++decimals)
+            digits = digits * 10 + static_cast<uint64_t>(s[at] - u'0');
+    }
+    if (at == s.size() && digitCount > 0 && digitCount <= 15) {
+        const double v = static_cast<double>(digits) / kPow10[decimals];
+        return negative ? -v : v;
+    }
+
     // Grammar: digits ["." digits] [("E"|"e") [sign] digits], nothing else.
     const size_t start = i;
     size_t mantissaDigits = 0;
@@ -239,7 +279,6 @@ double TextToFloat(std::u16string_view s) {
         ++i;
         while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
     }
-    const size_t mantissaEnd = i;
     if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
         ++i;
         if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
@@ -248,25 +287,6 @@ double TextToFloat(std::u16string_view s) {
         if (expDigits == 0) return 0.0;
     }
     if (i != s.size() || mantissaDigits == 0) return 0.0;
-
-    // Plain decimals of up to 15 digits, the host's usual numbers: the
-    // digits and the power of ten are both exact doubles, so one division
-    // rounds correctly, to the same double as from_chars.
-    if (mantissaEnd == s.size() && mantissaDigits <= 15) {
-        uint64_t digits = 0;
-        size_t decimals = 0;
-        bool fraction = false;
-        for (size_t k = start; k < s.size(); ++k) {
-            if (s[k] == u'.') {
-                fraction = true;
-                continue;
-            }
-            digits = digits * 10 + static_cast<uint64_t>(s[k] - u'0');
-            decimals += fraction;
-        }
-        const double v = static_cast<double>(digits) / kPow10[decimals];
-        return negative ? -v : v;
-    }
 
     // An ASCII copy for from_chars; long texts (rare) use the heap.
     const size_t len = s.size() - start;
@@ -300,6 +320,16 @@ std::u16string FloatToText(double v) {
 }
 
 void AppendFloatText(std::u16string& out, double v) {
+    // The usual coordinate: written straight into the line.
+    ShortDecimal r;
+    if (v != 0.0 && FindShortDecimal(std::fabs(v), r)) {
+        std::array<char16_t, 40> text;
+        char16_t* const end = text.data() + text.size();
+        char16_t* begin = WriteShortDecimalBackwards(end, r);
+        if (v < 0.0) *--begin = u'-';
+        out.append(begin, end);
+        return;
+    }
     std::array<char, 40> buf{};
     char* end = FormatFloat(buf.data(), v);
     AppendAscii(out, buf.data(), end);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
@@ -221,6 +222,23 @@ void EncodeRun(iconv_t cd, std::u16string_view run, std::string& out) {
 
 bool IsAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
 
+// Copies the ASCII run of `in` from `from` onto `out` in one step (the
+// files are mostly ASCII, and one push_back per unit is the slow part);
+// returns where the run ends.
+template <typename In, typename Out>
+size_t AppendAsciiRun(std::basic_string_view<In> in, size_t from, Out& out) {
+    size_t end = from;
+    while (end < in.size() &&
+           static_cast<std::make_unsigned_t<In>>(in[end]) < 0x80)
+        ++end;
+    const size_t at = out.size();
+    out.resize(at + (end - from));
+    auto* p = out.data() + at;
+    for (size_t k = from; k < end; ++k)
+        *p++ = static_cast<typename Out::value_type>(in[k]);
+    return end;
+}
+
 EscProbe gEscProbe = nullptr;
 
 // An Esc byte waiting on a terminal's standard input.
@@ -313,8 +331,7 @@ std::u16string DecodeLegacy(std::string_view bytes) {
     static Cp932Cache* const cp932 = new Cp932Cache;  // lives to the end
     size_t i = 0;
     while (i < bytes.size()) {
-        while (i < bytes.size() && IsAscii(bytes[i]))
-            out.push_back(static_cast<char16_t>(bytes[i++]));
+        i = AppendAsciiRun(bytes, i, out);
         if (i >= bytes.size()) break;
         // A run ends before an ASCII byte that follows an ASCII byte: a
         // trail byte of a double-byte character may be ASCII, but never
@@ -339,8 +356,7 @@ std::string EncodeLegacy(std::u16string_view text) {
     Converter enc(true);
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && text[i] < 0x80)
-            out.push_back(static_cast<char>(text[i++]));
+        i = AppendAsciiRun(text, i, out);
         if (i >= text.size()) break;
         const size_t start = i;
         while (i < text.size() && text[i] >= 0x80) ++i;

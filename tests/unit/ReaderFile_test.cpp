@@ -110,6 +110,9 @@ TEST(ReaderFile, LineEnds) {
         {"last line without a break", "ci 0 0 1\r\nci 0 0 2", {1, 2}},
         {"a NUL ends the text", "ci 0 0 1\nci 0 0 2\0\nci 0 0 3"s, {1, 2}},
         {"a NUL inside a line", "ci 0 0 1\nci 0 0\0 2\nci 0 0 3"s, {1}},
+        {"a NUL starts a line", "ci 0 0 1\r\n\0ci 0 0 2\r\n"s, {1}},
+        {"a NUL between CR and LF", "ci 0 0 1\r\0\nci 0 0 2"s, {1}},
+        {"a NUL first", "\0ci 0 0 1\n"s, {}},
         {"empty file", "", {}},
         {"mark only", kUtf8Mark, {}},
     };
