@@ -1,27 +1,86 @@
 // The tool's OK under faults of the file system: a full disk, a read-only
-// folder, names taken by folders (a missing folder: AnswerFile and
-// SettingsFile tests). Whatever happens, the
-// host finds its own file untouched, the complete answer or no file at
-// all; the settings file is the old one, the new one or absent; no
-// temporary file stays behind; the run ends normally. Each run happens in
-// a child process, because the faults (a lowered file-size limit, another
-// user) cannot be undone within a process.
-#ifndef _WIN32
-
+// folder, names taken by folders (a missing folder: the AnswerFile and
+// SettingsFile tests). Whatever happens, the host finds its own file
+// untouched, the complete answer or no file at all; the settings file is
+// the old one, the new one or absent; no temporary file stays behind; the
+// run ends normally. Each run happens in a child process, because the
+// faults (a lowered file-size limit, another user) cannot be undone within
+// a process. And the names in the host's file are never used as paths.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
 #include "FakeFormView.h"
+#include "MyFunc/MyFunc.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Every file and folder under dir with its content ("" for a folder),
+// except the tool's two files in tool.
+std::map<fs::path, std::string> Snapshot(const fs::path& dir,
+                                         const fs::path& tool) {
+    std::map<fs::path, std::string> all;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const fs::path& p = e.path();
+        if (p == tool / "JWC_TEMP.TXT" || p == tool / "k327.dat") continue;
+        std::ifstream in(p, std::ios::binary);
+        all[p] = e.is_directory()
+                     ? std::string()
+                     : std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return all;
+}
+
+}  // namespace
+
+// k327's OK on a file whose drawing file name, fonts, layer names and
+// texts name other files or carry shell syntax changes nothing but the
+// tool's own two files.
+TEST(Faults, NamesInTheHostFileAreNeverPaths) {
+    ToolFolder outer;
+    const fs::path tool = outer.Path("tool");
+    fs::create_directory(tool);
+    outer.Write("victim.txt", "victim");
+    const std::string victim = outer.Path("victim.txt").string();
+    const std::string shell = "$(touch pwned) `touch pwned`; rm -rf .. |x>y";
+    std::string host;
+    for (const std::string& line : std::initializer_list<std::string>{
+             "file=../victim.txt", "file=" + victim, "file=..\\victim.txt",
+             "file=" + shell, "lgn../victim.txt", "lyn " + victim,
+             "cn\"$../victim.txt", "cn$" + shell, "ch 1 2 3 0 \"../victim.txt",
+             "ch 4 5 3 0 \"" + victim, "ch 6 7 3 0 \"" + shell})
+        host += line + "\r\n";
+    std::ofstream(tool / "JWC_TEMP.TXT", std::ios::binary) << host;
+    const auto before = Snapshot(outer.Path(""), tool);
+
+    FakeFormView view;
+    TForm1 form(view);
+    view.form = &form;
+    form.SetExecutablePath((tool / "k327").u16string());
+    form.FormShow();
+    ASSERT_EQ(form.JG->ZumenFile, Utf8ToUtf16(shell));
+    form.Button1Click();
+
+    EXPECT_EQ(Snapshot(outer.Path(""), tool), before);
+    std::ifstream in(tool / "JWC_TEMP.TXT", std::ios::binary);
+    const std::string answer(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(answer.find("pt 6 7\r\n"), std::string::npos) << answer;
+    EXPECT_TRUE(fs::exists(tool / "k327.dat"));
+}
+
+#ifndef _WIN32
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
