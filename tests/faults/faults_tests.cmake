@@ -1,8 +1,19 @@
-# Faults, hostile input, safety and leak checks of the programs (Linux).
+# Faults, hostile input, safety and leak checks of the programs.
 set(FAULTS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(FAULTS_WORK ${CMAKE_CURRENT_BINARY_DIR}/faults)
 
 add_executable(hostilegen ${FAULTS_DIR}/hostilegen.cpp)
+
+if(WIN32)
+  # jwg.exe killed while it writes its answer, under Wine.
+  add_test(NAME faults.kill_wine
+    COMMAND bash ${FAULTS_DIR}/kill_test_wine.sh
+            ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:jwg>
+            $<TARGET_FILE:hostilegen> ${FAULTS_WORK})
+  set_tests_properties(faults.kill_wine PROPERTIES RUN_SERIAL TRUE)
+  return()
+endif()
+
 add_executable(killat ${FAULTS_DIR}/killat.cpp)
 
 # Nothing outside the tool's folder changes, whatever the file names.

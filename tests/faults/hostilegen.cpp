@@ -6,6 +6,8 @@
 //   hostilegen bytes M FILE  about M MiB of UTF-8 (with its mark): texts of
 //                            4,000 bytes of Japanese each, at base points of
 //                            their own
+//   hostilegen texts N FILE  N short texts in UTF-8, at base points of their
+//                            own
 // Says on standard output how many texts the file holds.
 #include <charconv>
 #include <cstdio>
@@ -28,8 +30,10 @@ int main(int argc, char** argv) {
     const std::string_view count = argc == 4 ? argv[2] : "";
     const auto r =
         std::from_chars(count.data(), count.data() + count.size(), n);
-    if ((mode != "lines" && mode != "bytes") || r.ec != std::errc() || n < 0) {
-        std::fputs("usage: hostilegen (lines N | bytes MIB) FILE\n", stderr);
+    if ((mode != "lines" && mode != "bytes" && mode != "texts") ||
+        r.ec != std::errc() || n < 0) {
+        std::fputs("usage: hostilegen (lines N | bytes MIB | texts N) FILE\n",
+                   stderr);
         return 2;
     }
     std::FILE* out = std::fopen(argv[3], "wb");
@@ -53,6 +57,14 @@ int main(int argc, char** argv) {
                 chunk += kCycle[i % 10];
                 chunk += "\r\n";
             }
+            if (chunk.size() > (1 << 20)) flush();
+        }
+    } else if (mode == "texts") {
+        chunk = "\xEF\xBB\xBF";
+        for (; texts < n; ++texts) {
+            chunk += "ch ";
+            AppendNumber(chunk, texts);
+            chunk += " 5 3 0 \"\xE6\x96\x87\xE5\xAD\x97\r\n";  // 文字
             if (chunk.size() > (1 << 20)) flush();
         }
     } else {
