@@ -79,6 +79,7 @@ TEST(Faults, NamesInTheHostFileAreNeverPaths) {
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,6 +234,28 @@ TEST(Faults, AnswerAndSettingsAreWholeOldOrAbsent) {
         fs::permissions(folder.Path(""), fs::perms::owner_all,
                         fs::perm_options::add);
     }
+}
+
+TEST(Faults, AnswerOverAPipeDoesNotHang) {
+    // A name at the length limit leaves no room for a temporary name, so
+    // the answer goes in place; the "file" is a named pipe that nobody
+    // reads, whose opening for writing would block for ever.
+    ToolFolder folder;
+    const fs::path pipe = folder.Path(std::string(250, 'J'));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(10);  // a hang ends as a failure, not as the suite's timeout
+        TJGdata g;
+        g.S_Ten(1, 2);
+        g.SaveTempFile(pipe.u16string());
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(fs::is_fifo(pipe)) << "only a regular file is written";
+    EXPECT_EQ(Names(folder.Path("")).size(), 1u);
 }
 
 #endif  // _WIN32
