@@ -60,8 +60,12 @@ if(K327_BUILD_BENCH AND NOT K327_SANITIZE)
                 --suppressions=${FAULTS_DIR}/valgrind.supp
                 $<TARGET_FILE:qt_dialog_tests>
                 --gtest_filter=QtDialog.EnterPressesOkEvenFromTheMemo:QtDialog.EscapeAndAltNCancelWithoutWriting)
+      # Both tests must run (a filter that matches nothing passes), and
+      # any report of Valgrind's (its lines begin "==PID==") fails.
       set_tests_properties(valgrind.k327 PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 2 tests"
+        FAIL_REGULAR_EXPRESSION "==[0-9]+== ")
     endif()
   endif()
 endif()
