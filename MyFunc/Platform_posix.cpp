@@ -430,9 +430,10 @@ Staged StageUnnamed(const std::string& name, std::string_view bytes,
             result = Staged::Done;
             break;
         }
-        if (errno == ENOENT && access("/proc/self/fd", F_OK) != 0)
-            result = Staged::Unsupported;
-        if (errno != EEXIST) break;
+        const int error = errno;
+        if (error == ENOENT && access("/proc/self/fd", F_OK) != 0)
+            result = Staged::Unsupported;  // no /proc: no way to a name
+        if (error != EEXIST) break;
     }
     if (close(fd) != 0 && result == Staged::Done) {
         unlink(temp.c_str());

@@ -77,4 +77,16 @@ fill
 expect 1 "$work/in/host.txt" -o "$full/out.txt"
 [ ! -e "$full/out.txt" ] || fail "the old answer file was left"
 echo "old answer file on a full disk: deleted, exit 1"
+rm -f "$full/filler"
+
+# Without /proc no unnamed file can be given a name: the answer goes
+# through a named temporary file instead. (The sanitizers need /proc.)
+if ! ldd "$jwg" 2>/dev/null | grep -q libasan; then
+  mount -t tmpfs -o size=4k tmpfs /proc
+  cp "$work/in/host.txt" "$full/JWC_TEMP.TXT"
+  expect 0 "$full/JWC_TEMP.TXT"
+  umount /proc
+  cmp "$full/JWC_TEMP.TXT" "$work/in/answer.txt" || fail "answer without /proc"
+  echo "without /proc: the complete answer through a named temporary file"
+fi
 echo "disk full test: all cases passed"
