@@ -34,14 +34,15 @@ for moment in "--ms $((run_ms / 5))" "--ms $((run_ms / 2))" \
   rm -rf "$dir"
   mkdir "$dir"
   cp "$work/host.txt" "$dir/JWC_TEMP.TXT"
-  # shellcheck disable=SC2086
   case $moment in --bytes*) moment="$moment $dir" ;; esac
   status=0
   # shellcheck disable=SC2086
   what=$("$killat" $moment -- "$jwg" place "$dir/JWC_TEMP.TXT" 2>&1 >/dev/null) ||
     status=$?
   [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || fail "killat $moment: $status"
-  case $moment in --bytes*) [ "$status" -eq 0 ] && killed_writing=$((killed_writing + 1)) ;; esac
+  if [ "$status" -eq 0 ] && [[ $moment == --bytes* ]]; then
+    killed_writing=$((killed_writing + 1))
+  fi
   names=$(ls -A "$dir")
   [ "$names" = JWC_TEMP.TXT ] || fail "$what: the folder holds: $names"
   if cmp -s "$dir/JWC_TEMP.TXT" "$work/host.txt"; then
