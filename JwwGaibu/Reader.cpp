@@ -1,11 +1,14 @@
 // Reading the host's exchange file: encoding, lines, tokens, and the
 // ordered line rules that fill the container.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
@@ -102,21 +105,111 @@ void LineTokens::Split(std::u16string_view line) {
 
 // Calls f for every line of text: a line ends at CR LF, CR or LF; a break
 // at the very end adds no empty line. A NUL ends the text (found in the
-// same pass as the line breaks).
+// same pass as the line breaks); returns false when one did.
 template <class F>
-void ForEachLine(std::u16string_view text, F&& f) {
+bool ForEachLine(std::u16string_view text, F&& f) {
     size_t pos = 0;
     const size_t size = text.size();
-    while (pos < size && text[pos] != u'\0') {
+    while (pos < size) {
         size_t end = pos;
+        while (end < size && text[end] > u'\r') ++end;  // the usual unit
         while (end < size && text[end] != u'\r' && text[end] != u'\n' &&
-               text[end] != u'\0')
+               text[end] != u'\0') {
             ++end;
+            while (end < size && text[end] > u'\r') ++end;
+        }
+        if (end < size && text[end] == u'\0') {
+            if (end > pos) f(text.substr(pos, end - pos));
+            return false;
+        }
         f(text.substr(pos, end - pos));
-        if (end == size || text[end] == u'\0') break;
+        if (end == size) break;
         pos = end + 1;
         if (text[end] == u'\r' && pos < size && text[pos] == u'\n') ++pos;
     }
+    return true;
+}
+
+// Upper bounds of the number of entities of each kind in a file, counted
+// from the first bytes of its lines, so that the arrays are reserved once
+// instead of growing step by step (a growing array copies itself and
+// touches twice its final size). Only capacity follows from them; the
+// arrays' lengths keep their steps of 1000.
+struct KindCounts {
+    size_t text = 0, cs = 0, msg = 0, ci = 0, pt = 0, bl = 0, sl = 0, sc = 0,
+           se = 0, so = 0, sg = 0, numbers = 0;
+    size_t Entities() const {
+        return text + ci + pt + bl + sl + sc + se + so + sg + numbers;
+    }
+};
+
+KindCounts CountKinds(std::string_view bytes) {
+    KindCounts k;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char c0 = *p;
+        const char c1 = p + 1 < end ? p[1] : '\0';
+        switch (c0) {
+            case 'c':
+                if (c1 == 'i') {
+                    ++k.ci;
+                } else if (c1 == 'h' || c1 == 'v' || c1 == 's' || c1 == 'r' ||
+                           c1 == 'o' || c1 == 'p' || c1 == 't' || c1 == 'k' ||
+                           c1 == 'z' || c1 == '2') {
+                    ++k.text;
+                    if (c1 == 's') ++k.cs;
+                }
+                break;
+            case 'm':
+                k.msg += c1 == 's';
+                break;
+            case 'p':
+                k.pt += c1 == 't';
+                break;
+            case 'B':
+                k.bl += c1 == 'L';
+                break;
+            case 's':
+                k.sl += c1 == 'l';
+                k.sc += c1 == 'c';
+                k.se += c1 == 'e';
+                k.so += c1 == 'o';
+                k.sg += c1 == 'g';
+                break;
+            case '-':
+            case '+':
+            case '.':
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
+                ++k.numbers;
+                break;
+            default:
+                break;
+        }
+        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        if (!lf) break;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    return k;
+}
+
+// Room for `more` further elements, rounded up to the growth step.
+template <class T>
+void Reserve(std::vector<T>& array, int32_t count, size_t more) {
+    if (more == 0) return;
+    const size_t want = (static_cast<size_t>(count) + more + 999) / 1000 * 1000;
+    if (want <= array.capacity()) return;
+    array.reserve(want);
+    plat::AdviseLargePages(array.data(), array.capacity() * sizeof(T));
 }
 
 // The host's one-digit hexadecimal number at position pos of a code ("lgA"
@@ -699,11 +792,33 @@ const Rule* FindRule(const LineTokens& t) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!FileFound(fn)) return false;
-    const plat::TextFileContent file = plat::ReadTextFile(fn);
-    if (!file.ok) return false;
-    MojiCode = file.encoding == plat::TextEncoding::Utf8;
-    ForEachLine(file.text,
-                [this](std::u16string_view line) { ReadTempLine(line); });
+    std::string bytes;
+    if (!plat::ReadFileBytes(fn, bytes)) return false;
+    plat::TextBlocks blocks(bytes);
+    MojiCode = blocks.encoding() == plat::TextEncoding::Utf8;
+    if (blocks.encoding() == plat::TextEncoding::Legacy || MojiCode) {
+        const KindCounts k = CountKinds(bytes);
+        Reserve(EntNo, EntN, k.Entities());
+        Reserve(EntText, EntTextN, k.text);
+        Reserve(EntDim, EntDimN, std::min(k.cs, k.msg));
+        Reserve(EntCirc, EntCircN, k.ci);
+        Reserve(EntArc, EntArcN, k.ci);
+        Reserve(EntPnt, EntPntN, k.pt);
+        Reserve(EntMark, EntMarkN, k.pt);
+        Reserve(EntBlk, EntBlkN, k.bl);
+        Reserve(EntSld2, EntSld2N, k.sl);
+        Reserve(EntSld3, EntSld3N, k.sl);
+        Reserve(EntSld4, EntSld4N, k.sl);
+        Reserve(EntSldC, EntSldCN, k.sc);
+        Reserve(EntSldE, EntSldEN, k.se);
+        Reserve(EntSldO, EntSldON, k.so);
+        Reserve(EntSldG, EntSldGN, k.sg);
+        Reserve(EntLine, EntLineN, k.numbers);
+    }
+    std::u16string block;
+    const auto read = [this](std::u16string_view line) { ReadTempLine(line); };
+    while (blocks.Next(block))
+        if (!ForEachLine(block, read)) break;  // a NUL ended the text
     return false;
 }
 

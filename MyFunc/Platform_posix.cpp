@@ -2,12 +2,14 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -301,32 +303,44 @@ bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
     if (fd < 0) return false;
     struct stat st {};
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) bytes.reserve(static_cast<size_t>(st.st_size));
-    std::array<char, 65536> buf{};
+    // Read straight into the buffer; one byte of room beyond the size
+    // shows the end without growing it (a file that grows meanwhile is
+    // read on in steps).
+    size_t size = 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(st.st_size) + 1);
+        AdviseLargePages(bytes.data(), bytes.size());
+    }
     while (ok) {
-        const ssize_t n = read(fd, buf.data(), buf.size());
+        if (size == bytes.size()) bytes.resize(bytes.size() + 65536);
+        const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        bytes.append(buf.data(), static_cast<size_t>(n));
+        size += static_cast<size_t>(n);
     }
     close(fd);
-    if (!ok) bytes.clear();
+    bytes.resize(ok ? size : 0);
     return ok;
 }
 
 std::u16string DecodeLegacy(std::string_view bytes) {
     std::u16string out;
-    out.reserve(bytes.size());
+    AppendDecodedLegacy(bytes, out);
+    return out;
+}
+
+void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
+    out.reserve(out.size() + bytes.size());
     Converter dec(false);
     if (!dec.ok()) {  // no iconv module at all: ASCII only
         for (char c : bytes)
             out.push_back(IsAscii(c) ? static_cast<char16_t>(c) : kReplacement);
-        return out;
+        return;
     }
     if (!AsciiCompatible(dec)) {
         DecodeRun(dec.get(), bytes, out);
-        return out;
+        return;
     }
     static Cp932Cache* const cp932 = new Cp932Cache;  // lives to the end
     size_t i = 0;
@@ -347,25 +361,49 @@ std::u16string DecodeLegacy(std::string_view bytes) {
             DecodeRun(dec.get(), run, out);
         }
     }
-    return out;
+}
+
+bool LegacyKeepsAscii() {
+    Converter dec(false);
+    return !dec.ok() || AsciiCompatible(dec);
 }
 
 std::string EncodeLegacy(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
+    AppendEncodedLegacy(text, out);
+    return out;
+}
+
+void AppendEncodedLegacy(std::u16string_view text, std::string& out) {
+    out.reserve(out.size() + text.size());
+    size_t i = AppendAsciiRun(text, 0, out);
+    if (i >= text.size()) return;  // all ASCII: no converter needed
     Converter enc(true);
-    size_t i = 0;
     while (i < text.size()) {
-        i = AppendAsciiRun(text, i, out);
-        if (i >= text.size()) break;
         const size_t start = i;
         while (i < text.size() && text[i] >= 0x80) ++i;
         if (enc.ok())
             EncodeRun(enc.get(), text.substr(start, i - start), out);
         else
             out.append(i - start, '?');
+        i = AppendAsciiRun(text, i, out);
     }
-    return out;
+}
+
+void AdviseLargePages(void* p, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    // Only whole large pages inside the buffer; small buffers gain nothing.
+    constexpr uintptr_t kLarge = uintptr_t{2} << 20;
+    if (bytes < 2 * kLarge) return;
+    const auto begin = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t last = (begin + bytes) & ~(kLarge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {

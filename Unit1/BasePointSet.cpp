@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+#include "MyFunc/Platform.h"
+
 namespace {
 
 // Cells are 2^-30 (about 9.3E-10) wide; powers of two keep the scaling
@@ -35,17 +37,22 @@ uint64_t CellHash(double kx, double ky) {
 
 }  // namespace
 
-size_t TBasePointSet::FindSlot(double kx, double ky) const {
+size_t TBasePointSet::FindSlot(double kx, double ky, uint64_t hash) const {
     const size_t mask = slots_.size() - 1;
-    size_t i = CellHash(kx, ky) & mask;
-    while (slots_[i].head >= 0 && !(slots_[i].kx == kx && slots_[i].ky == ky))
-        i = (i + 1) & mask;
-    return i;
+    const auto tag = static_cast<uint32_t>(hash >> 32);
+    size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.head < 0) return i;
+        if (s.tag != tag) continue;
+        const T1pField& p = pnt[static_cast<size_t>(s.head)];
+        if (CellKey(p.x) == kx && CellKey(p.y) == ky) return i;
+    }
 }
 
 bool TBasePointSet::CellContains(double kx, double ky, double x,
                                  double y) const {
-    const Slot& slot = slots_[FindSlot(kx, ky)];
+    const Slot& slot = slots_[FindSlot(kx, ky, CellHash(kx, ky))];
     for (int32_t i = slot.head; i >= 0; i = next_[i]) {
         if (std::fabs(pnt[i].x - x) <= kBasePointTolerance &&
             std::fabs(pnt[i].y - y) <= kBasePointTolerance)
@@ -65,12 +72,26 @@ bool TBasePointSet::Contains(double x, double y) const {
            (x1 != x0 && y1 != y0 && CellContains(x1, y1, x, y));
 }
 
-void TBasePointSet::Grow() {
+// Rebuilds the table with the given number of slots (a power of two).
+void TBasePointSet::Grow(size_t slots) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    slots_.assign(slots, Slot{});
+    plat::AdviseLargePages(slots_.data(), slots_.size() * sizeof(Slot));
     for (const Slot& s : old) {
-        if (s.head >= 0) slots_[FindSlot(s.kx, s.ky)] = s;
+        if (s.head < 0) continue;
+        const T1pField& p = pnt[static_cast<size_t>(s.head)];
+        const double kx = CellKey(p.x), ky = CellKey(p.y);
+        slots_[FindSlot(kx, ky, CellHash(kx, ky))] = s;
     }
+}
+
+void TBasePointSet::Reserve(size_t n) {
+    size_t slots = 1024;
+    while (slots < 2 * n) slots *= 2;
+    if (slots > slots_.size()) Grow(slots);
+    pnt.reserve((n + 99) / 100 * 100);
+    plat::AdviseLargePages(pnt.data(), pnt.capacity() * sizeof(T1pField));
+    next_.reserve(n);
 }
 
 void TBasePointSet::Add(double x, double y) {
@@ -81,11 +102,13 @@ void TBasePointSet::Add(double x, double y) {
     pnt[index].y = y;
     next_.push_back(-1);
     if (!std::isfinite(x) || !std::isfinite(y)) return;  // never matched
-    if (2 * (used_ + 1) > slots_.size()) Grow();
-    Slot& slot = slots_[FindSlot(CellKey(x), CellKey(y))];
+    if (2 * (used_ + 1) > slots_.size())
+        Grow(slots_.empty() ? 1024 : slots_.size() * 2);
+    const double kx = CellKey(x), ky = CellKey(y);
+    const uint64_t hash = CellHash(kx, ky);
+    Slot& slot = slots_[FindSlot(kx, ky, hash)];
     if (slot.head < 0) {
-        slot.kx = CellKey(x);
-        slot.ky = CellKey(y);
+        slot.tag = static_cast<uint32_t>(hash >> 32);
         ++used_;
     }
     next_[index] = slot.head;
@@ -99,7 +122,7 @@ bool TBasePointSet::Serve(double x, double y) {
 }
 
 // Releases the memory too: the run clears the set before the answer is
-// written, and with a million points the set holds some 80 MB.
+// written, and with a million points the set holds some 45 MB.
 void TBasePointSet::Clear() {
     std::vector<T1pField>().swap(pnt);
     pnn = 0;

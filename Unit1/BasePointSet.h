@@ -1,6 +1,7 @@
 // The served base points of one placement run, with a fast duplicate test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,16 +28,21 @@ public:
     // Contains, else Add; true when the point was new.
     bool Serve(double x, double y);
     void Clear();
+    // Room for n points without growing (the length of pnt still grows
+    // in steps of 100).
+    void Reserve(size_t n);
 
 private:
+    // The cell of a slot is that of its points; the tag (high bits of the
+    // cell's hash) spares most comparisons with other cells.
     struct Slot {
-        double kx = 0, ky = 0;  // the cell
-        int32_t head = -1;      // its newest point; -1: slot unused
+        int32_t head = -1;  // the cell's newest point; -1: slot unused
+        uint32_t tag = 0;
     };
 
     bool CellContains(double kx, double ky, double x, double y) const;
-    size_t FindSlot(double kx, double ky) const;
-    void Grow();
+    size_t FindSlot(double kx, double ky, uint64_t hash) const;
+    void Grow(size_t slots);
 
     std::vector<Slot> slots_;  // open addressing, power-of-two size
     size_t used_ = 0;
