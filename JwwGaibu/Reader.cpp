@@ -21,12 +21,14 @@ namespace {
 // (no rule reads beyond them: "hrgb" needs 357 at most).
 constexpr int kMaxTokens = 400;
 
-// One line split into tokens. Tokens are views into the line; only a
-// token that a double quote mark cuts in two (cn"$<font>) is joined into
-// a buffer of its own. Token k at or beyond the count is the empty text.
+// One line split into tokens: the line that begins at `pos` of a text and
+// ends before the next CR, LF or NUL, or at the text's end. Tokens are
+// views into the text; only a token that a double quote mark cuts in two
+// (cn"$<font>) is joined into a buffer of its own. Token k at or beyond
+// the count is the empty text.
 class LineTokens {
 public:
-    explicit LineTokens(std::u16string_view line) { Split(line); }
+    LineTokens(std::u16string_view text, size_t pos) { Split(text, pos); }
     LineTokens(const LineTokens&) = delete;
     LineTokens& operator=(const LineTokens&) = delete;
 
@@ -39,6 +41,8 @@ public:
     int32_t I(int k) const { return TextToInt((*this)[k]); }
     // An empty line, a line of spaces, a lone double quote mark.
     bool Blank() const { return count_ == 1 && tok_[0].n == 0; }
+    // Where the line ends in the text: its CR, LF or NUL, or the end.
+    size_t End() const { return end_; }
 
 private:
     // Plain storage, so that a line does not pay for 400 constructors.
@@ -47,87 +51,76 @@ private:
         size_t n;
     };
 
-    void Set(int k, std::u16string_view v) {
-        tok_[k] = Span{v.data(), v.size()};
-    }
-    void Split(std::u16string_view line);
+    void Set(int k, const char16_t* p, size_t n) { tok_[k] = Span{p, n}; }
+    void Split(std::u16string_view text, size_t pos);
 
     Span tok_[kMaxTokens];
     int count_ = 0;
+    size_t end_ = 0;
     std::u16string joined_;
 };
+
+// The code units below '@' that stop the scan of a token: the line's end
+// (CR, LF, NUL), the space, the double quote mark and the equals sign.
+constexpr std::array<bool, 64> kStops = [] {
+    std::array<bool, 64> stops{};
+    for (char16_t c : {u'\0', u'\n', u'\r', u' ', u'"', u'='}) stops[c] = true;
+    return stops;
+}();
+
+bool EndsLine(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
 
 // Only the ASCII space splits, and only before the line is quoted; a
 // double quote mark (dropped) or an equals sign (kept) quotes the rest of
 // the line into the current token. Every other code unit, control
 // characters included, belongs to the token; a surrogate pair therefore
 // always stays together.
-void LineTokens::Split(std::u16string_view line) {
+void LineTokens::Split(std::u16string_view text, size_t pos) {
+    const char16_t* const s = text.data();
+    const size_t n = text.size();
+    const auto lineEnd = [&](size_t i) {
+        while (i < n && !EndsLine(s[i])) ++i;
+        return i;
+    };
     int cur = 0;
-    size_t start = 0, len = 0;  // the current token: line[start, start+len)
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i];
+    size_t i = pos;
+    for (;;) {
+        while (i < n && s[i] == u' ') ++i;  // no empty tokens from spaces
+        const size_t start = i;
+        while (i < n && (s[i] >= 64 || !kStops[s[i]])) ++i;
+        const char16_t c = i < n ? s[i] : u'\0';
         if (c == u'"') {
-            const std::u16string_view rest = line.substr(i + 1);
-            if (len == 0) {
-                Set(cur, rest);
+            // The rest of the line joins the token, the mark itself not.
+            end_ = lineEnd(i + 1);
+            if (i == start) {
+                Set(cur, s + i + 1, end_ - i - 1);
             } else {
-                joined_.assign(line.substr(start, len));
-                joined_.append(rest);
-                Set(cur, joined_);
+                joined_.assign(s + start, i - start);
+                joined_.append(s + i + 1, end_ - i - 1);
+                Set(cur, joined_.data(), joined_.size());
             }
-            count_ = cur + 1;
-            return;
+            break;
         }
         if (c == u'=') {
-            if (len == 0) start = i;
-            Set(cur, line.substr(start));
-            count_ = cur + 1;
-            return;
+            end_ = lineEnd(i + 1);
+            Set(cur, s + start, end_ - start);
+            break;
         }
-        if (c == u' ') {
-            if (len == 0) continue;  // runs of spaces make no empty tokens
-            Set(cur, line.substr(start, len));
-            if (cur + 1 == kMaxTokens) {
-                count_ = kMaxTokens;
-                return;
-            }
-            ++cur;
-            len = 0;
-            continue;
+        Set(cur, s + start, i - start);
+        if (c != u' ') {  // the line's end
+            end_ = i;
+            break;
         }
-        if (len == 0) start = i;
-        ++len;
+        // A space after a token: the next token, unless only spaces and
+        // the line's end follow (a last empty token still counts).
+        if (cur + 1 == kMaxTokens) {
+            end_ = lineEnd(i);
+            break;
+        }
+        ++cur;
+        ++i;
     }
-    Set(cur, line.substr(start, len));
     count_ = cur + 1;
-}
-
-// Calls f for every line of text: a line ends at CR LF, CR or LF; a break
-// at the very end adds no empty line. A NUL ends the text (found in the
-// same pass as the line breaks); returns false when one did.
-template <class F>
-bool ForEachLine(std::u16string_view text, F&& f) {
-    size_t pos = 0;
-    const size_t size = text.size();
-    while (pos < size) {
-        size_t end = pos;
-        while (end < size && text[end] > u'\r') ++end;  // the usual unit
-        while (end < size && text[end] != u'\r' && text[end] != u'\n' &&
-               text[end] != u'\0') {
-            ++end;
-            while (end < size && text[end] > u'\r') ++end;
-        }
-        if (end < size && text[end] == u'\0') {
-            if (end > pos) f(text.substr(pos, end - pos));
-            return false;
-        }
-        f(text.substr(pos, end - pos));
-        if (end == size) break;
-        pos = end + 1;
-        if (text[end] == u'\r' && pos < size && text[pos] == u'\n') ++pos;
-    }
-    return true;
 }
 
 // Upper bounds of the number of entities of each kind in a file, counted
@@ -787,6 +780,29 @@ const Rule* FindRule(const LineTokens& t) {
     return nullptr;
 }
 
+// Applies the first rule that takes the line; blank lines are ignored.
+void ApplyLine(TJGdata& g, const LineTokens& t) {
+    if (t.Blank()) return;
+    if (const Rule* rule = FindRule(t)) rule->apply(g, t);
+}
+
+// Reads every line of a text: a line ends at CR LF, CR or LF, and a NUL
+// ends the text (false then).
+bool ReadLines(TJGdata& g, std::u16string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const LineTokens tokens(text, pos);
+        ApplyLine(g, tokens);
+        const size_t end = tokens.End();
+        if (end >= text.size()) break;
+        if (text[end] == u'\0') return false;
+        pos = end + 1;
+        if (text[end] == u'\r' && pos < text.size() && text[pos] == u'\n')
+            ++pos;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
@@ -816,14 +832,11 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         Reserve(EntLine, EntLineN, k.numbers);
     }
     std::u16string block;
-    const auto read = [this](std::u16string_view line) { ReadTempLine(line); };
     while (blocks.Next(block))
-        if (!ForEachLine(block, read)) break;  // a NUL ended the text
+        if (!ReadLines(*this, block)) break;  // a NUL ended the text
     return false;
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {
-    const LineTokens tokens(line);
-    if (tokens.Blank()) return;
-    if (const Rule* rule = FindRule(tokens)) rule->apply(*this, tokens);
+    ApplyLine(*this, LineTokens(line, 0));
 }

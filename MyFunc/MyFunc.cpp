@@ -116,8 +116,7 @@ struct ShortDecimal {
 // through a double). Found with one multiplication and one division
 // instead of a 17-digit conversion. False when the slow road must decide:
 // outside 1e-4 ... 1e15, or when no such decimal exists.
-bool FindShortDecimal(double magnitude, ShortDecimal& r) {
-    if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+bool FindShortDecimalBySearch(double magnitude, ShortDecimal& r) {
     // Decimals that leave 15 significant digits. A misjudged power at a
     // boundary costs one digit (fine) or overflows 15 digits (refused).
     size_t decimals = 0;
@@ -139,6 +138,27 @@ bool FindShortDecimal(double magnitude, ShortDecimal& r) {
     r.q = q;
     r.decimals = decimals;
     return true;
+}
+
+// The same, trying the fewest decimals first: the host's coordinates
+// mostly have up to four, and a product that comes out as an exact
+// integer is nearly always the decimal. That guess is verified exactly
+// (the digits over the power of ten, both exact doubles, divide to the
+// nearest double of the decimal); where no guess holds, the search above
+// decides.
+bool FindShortDecimal(double magnitude, ShortDecimal& r) {
+    if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+    for (size_t decimals = 0; decimals < kPow10.size(); ++decimals) {
+        const double scaled = magnitude * kPow10[decimals];
+        if (!(scaled < 1e15)) break;  // past 15 significant digits
+        const auto q = static_cast<int64_t>(scaled);
+        if (static_cast<double>(q) != scaled) continue;
+        if (static_cast<double>(q) / kPow10[decimals] != magnitude) break;
+        r.q = q;
+        r.decimals = decimals;
+        return true;
+    }
+    return FindShortDecimalBySearch(magnitude, r);
 }
 
 // Writes r backwards so that it ends just before `end`; returns its first

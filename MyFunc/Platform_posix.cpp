@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,6 +24,13 @@ namespace plat {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+
+// Whether the 8 bytes at p are all ASCII.
+bool AsciiWord(const unsigned char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return (w & 0x8080808080808080ull) == 0;
+}
 
 // File names are UTF-8 on Linux. A name with a NUL in it names no file.
 bool NativeName(const std::u16string& fn, std::string& out) {
@@ -119,32 +127,61 @@ void DecodeRun(iconv_t cd, std::string_view run, std::u16string& out) {
 // run decodes exactly as DecodeRun would decode it.
 class Cp932Cache {
 public:
-    void Decode(iconv_t cd, std::string_view run, std::u16string& out) {
+    // Decodes bytes onto out. ASCII bytes are themselves (the code page
+    // was checked to keep them), every other character comes from the
+    // remembered answers; a character that is not one unit from one or two
+    // bytes sends the rest of its run (up to two ASCII bytes in a row, as
+    // DecodeLegacy cuts runs) to iconv itself.
+    void Decode(iconv_t cd, std::string_view bytes, std::u16string& out) {
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        const size_t n = bytes.size();
+        size_t at = out.size();
+        out.resize(at + n);  // this road gives at most one unit per byte
+        char16_t* p = out.data() + at;
         size_t i = 0;
-        while (i < run.size()) {
-            const auto b = static_cast<unsigned char>(run[i]);
+        while (i < n) {
+            while (i + 8 <= n && AsciiWord(in + i)) {
+                for (size_t k = 0; k < 8; ++k) p[k] = in[i + k];
+                p += 8;
+                i += 8;
+            }
+            if (i >= n) break;
+            const unsigned b = in[i];
+            if (b < 0x80) {
+                *p++ = static_cast<char16_t>(b);
+                ++i;
+                continue;
+            }
             char16_t c = single_[b];
-            if (c == kUnknown) c = single_[b] = Ask(cd, run.substr(i, 1));
-            if (c == kLead && i + 1 < run.size()) {
-                const auto t = static_cast<unsigned char>(run[i + 1]);
-                char16_t& pair = pairs_[(b << 8) | t];
-                if (pair == kUnknown) pair = Ask(cd, run.substr(i, 2));
+            if (c == kUnknown) c = single_[b] = Ask(cd, bytes.substr(i, 1));
+            if (c == kLead && i + 1 < n) {
+                char16_t& pair = pairs_[(b << 8) | in[i + 1]];
+                if (pair == kUnknown) pair = Ask(cd, bytes.substr(i, 2));
                 if (pair != kBad && pair != kLead && pair != kOther) {
-                    out.push_back(pair);
+                    *p++ = pair;
                     i += 2;
                     continue;
                 }
                 c = pair == kBad ? kBad : kOther;
             }
-            if (c == kOther) {  // not one unit from one or two bytes
-                DecodeRun(cd, run.substr(i), out);
-                return;
+            if (c == kOther) {
+                size_t end = i + 1;
+                while (end < n && !(in[end] < 0x80 && in[end - 1] < 0x80))
+                    ++end;
+                out.resize(static_cast<size_t>(p - out.data()));
+                DecodeRun(cd, bytes.substr(i, end - i), out);
+                at = out.size();
+                out.resize(at + (n - end));
+                p = out.data() + at;
+                i = end;
+                continue;
             }
             // A bad byte, or a lead byte without a trail that completes it:
             // U+FFFD, and the next byte starts afresh.
-            out.push_back(c == kBad || c == kLead ? kReplacement : c);
+            *p++ = c == kBad || c == kLead ? kReplacement : c;
             ++i;
         }
+        out.resize(static_cast<size_t>(p - out.data()));
     }
 
 private:
@@ -343,6 +380,10 @@ void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
         return;
     }
     static Cp932Cache* const cp932 = new Cp932Cache;  // lives to the end
+    if (dec.cp932()) {
+        cp932->Decode(dec.get(), bytes, out);
+        return;
+    }
     size_t i = 0;
     while (i < bytes.size()) {
         i = AppendAsciiRun(bytes, i, out);
@@ -354,12 +395,7 @@ void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
         while (i < bytes.size() &&
                !(IsAscii(bytes[i]) && IsAscii(bytes[i - 1])))
             ++i;
-        const std::string_view run = bytes.substr(start, i - start);
-        if (dec.cp932()) {
-            cp932->Decode(dec.get(), run, out);
-        } else {
-            DecodeRun(dec.get(), run, out);
-        }
+        DecodeRun(dec.get(), bytes.substr(start, i - start), out);
     }
 }
 
