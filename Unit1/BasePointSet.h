@@ -33,18 +33,17 @@ public:
     void Reserve(size_t n);
 
 private:
-    // The cell of a slot is that of its points; the tag (high bits of the
-    // cell's hash) spares most comparisons with other cells.
+    // One slot per indexed point, placed by its cell's hash (open
+    // addressing, linear probing); the tag (other bits of the hash)
+    // spares most looks at points of other cells.
     struct Slot {
-        int32_t head = -1;  // the cell's newest point; -1: slot unused
+        int32_t point = -1;  // index into pnt; -1: slot unused
         uint32_t tag = 0;
     };
 
     bool CellContains(double kx, double ky, double x, double y) const;
-    size_t FindSlot(double kx, double ky, uint64_t hash) const;
     void Grow(size_t slots);
 
-    std::vector<Slot> slots_;  // open addressing, power-of-two size
+    std::vector<Slot> slots_;  // at most three quarters in use
     size_t used_ = 0;
-    std::vector<int32_t> next_;  // per point: the next older in its cell
 };
