@@ -223,6 +223,35 @@ void CaptureFirst(bool& pending, int32_t& current, int32_t v) {
     pending = false;
 }
 
+// The text code (0-9) of a line code, or -1: all ten are "c" and one
+// more unit, looked up by that unit.
+constexpr std::array<int8_t, 128> kTextCodeBySecondUnit = [] {
+    std::array<int8_t, 128> codes{};
+    codes.fill(-1);
+    for (size_t k = 0; k < jww::kTextCodes.size(); ++k)
+        codes[jww::kTextCodes[k][1]] = static_cast<int8_t>(k);
+    return codes;
+}();
+
+static_assert([] {
+    for (const std::u16string_view c : jww::kTextCodes)
+        if (c.size() != 2 || c[0] != u'c' || c[1] >= 128) return false;
+    return true;
+}());
+
+int TextCodeIndex(std::u16string_view code) {
+    if (code.size() != 2 || code[0] != u'c' || code[1] >= 128) return -1;
+    return kTextCodeBySecondUnit[code[1]];
+}
+
+// Whether text begins with the code's units (the caller checked sizes):
+// a short loop, cheaper than a general comparison for codes of 1-5 units.
+bool SameUnits(std::u16string_view text, std::u16string_view code) {
+    for (size_t k = 0; k < code.size(); ++k)
+        if (text[k] != code[k]) return false;
+    return true;
+}
+
 struct Pt {
     double x, y;
 };
@@ -516,9 +545,8 @@ struct TJwwReadRules {
         e.st = t[5];
     }
     static int32_t TextCodeNumber(std::u16string_view code) {
-        for (size_t k = 0; k < jww::kTextCodes.size(); ++k)
-            if (jww::kTextCodes[k] == code) return static_cast<int32_t>(k);
-        return 0;
+        const int k = TextCodeIndex(code);
+        return k < 0 ? 0 : k;
     }
     static void TextOrDimension(TJGdata& g, const Tokens& t) {
         if (g.w_DimFl && t[0] == u"cs") {
@@ -731,13 +759,11 @@ bool Matches(const Rule& r, std::u16string_view t0, int n) {
     if (n < r.count.minTokens || n > r.count.maxTokens) return false;
     switch (r.match) {
         case Match::Exact:
-            return t0 == r.code;
+            return t0.size() == r.code.size() && SameUnits(t0, r.code);
         case Match::Prefix:
-            return t0.starts_with(r.code);
+            return t0.size() >= r.code.size() && SameUnits(t0, r.code);
         case Match::TextCode:
-            for (const std::u16string_view c : jww::kTextCodes)
-                if (t0 == c) return true;
-            return false;
+            return TextCodeIndex(t0) >= 0;
         case Match::AnyCode:
             return true;
     }

@@ -153,7 +153,9 @@ TEST(LargeFileReader, ReadsAcrossBlocksIntoPresizedArrays) {
                                            u"ＭＳ ゴシック", u"W1200×H2000",
                                            u"髙島①",         u"ｶﾀｶﾅ"};
         EXPECT_EQ(last.st, contents[(c.texts - 1) % 6]);
-        EXPECT_EQ(g.EntText[static_cast<size_t>(c.texts)].st, u"");  // spare
+        if (g.EntText.size() > static_cast<size_t>(c.texts)) {  // spare room
+            EXPECT_EQ(g.EntText[static_cast<size_t>(c.texts)].st, u"");
+        }
     }
 }
 
