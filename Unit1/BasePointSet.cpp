@@ -91,6 +91,17 @@ void TBasePointSet::Grow(size_t slots) {
     }
 }
 
+void TBasePointSet::Prefetch(double x, double y) const {
+#if defined(__GNUC__)
+    if (slots_.empty() || !std::isfinite(x) || !std::isfinite(y)) return;
+    const uint64_t hash = CellHash(CellKey(x - kReach), CellKey(y - kReach));
+    __builtin_prefetch(&slots_[Home(hash, slots_.size())]);
+#else
+    (void)x;
+    (void)y;
+#endif
+}
+
 void TBasePointSet::Reserve(size_t n) {
     if (SlotsFor(n) > slots_.size()) Grow(SlotsFor(n));
     pnt.reserve((n + 99) / 100 * 100);

@@ -31,6 +31,9 @@ public:
     // Room for n points without growing (the length of pnt still grows
     // in steps of 100).
     void Reserve(size_t n);
+    // Starts loading the table's slots for (x, y) into the cache, so that
+    // a later Serve of that point need not wait for memory.
+    void Prefetch(double x, double y) const;
 
 private:
     // One slot per indexed point, placed by its cell's hash (open

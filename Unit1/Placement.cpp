@@ -69,13 +69,24 @@ void RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
                         static_cast<size_t>(std::max(JG.EntDimN, 0));
     served.Reserve(most);
     ReserveLines(JG, most);
+    // The served-point table is looked up at random: its slots for the
+    // point a few texts ahead are fetched while this one is served.
+    constexpr int32_t kAhead = 16;
     for (int32_t i = 0; i < JG.EntTextN; ++i) {
         progress.Step(u"文字データ検索中", i + 1, JG.EntTextN);
+        if (i + kAhead < JG.EntTextN) {
+            const TJwwEntText& ahead = JG.EntText[i + kAhead];
+            served.Prefetch(ahead.x1, ahead.y1);
+        }
         const TJwwEntText& t = JG.EntText[i];
         AddBasePoint(JG, choice, served, t.x1, t.y1);
     }
     for (int32_t i = 0; i < JG.EntDimN; ++i) {
         progress.Step(u"寸法図形データ検索中", i + 1, JG.EntDimN);
+        if (i + kAhead < JG.EntDimN) {
+            const TJwwEntText& ahead = JG.EntDim[i + kAhead].txt;
+            served.Prefetch(ahead.x1, ahead.y1);
+        }
         const TJwwEntText& t = JG.EntDim[i].txt;
         AddBasePoint(JG, choice, served, t.x1, t.y1);
     }
