@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -195,13 +196,20 @@ KindCounts CountKinds(std::string_view bytes) {
     return k;
 }
 
-// Room for `more` further elements, rounded up to the growth step.
+// Room for `more` further elements, rounded up to the growth step. Only
+// a hint: where the system refuses that much room (an estimate counts a
+// "ci" line both as a circle and as an arc), the array grows as before.
 template <class T>
 void Reserve(std::vector<T>& array, int32_t count, size_t more) {
     if (more == 0) return;
-    const size_t want = (static_cast<size_t>(count) + more + 999) / 1000 * 1000;
+    const size_t want =
+        (static_cast<size_t>(std::max(count, 0)) + more + 999) / 1000 * 1000;
     if (want <= array.capacity()) return;
-    array.reserve(want);
+    try {
+        array.reserve(want);
+    } catch (const std::exception&) {
+        return;  // std::bad_alloc or std::length_error: no room reserved
+    }
     plat::AdviseLargePages(array.data(), array.capacity() * sizeof(T));
 }
 

@@ -1,6 +1,7 @@
 // The command buffer and the answer file.
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <string>
 
 #include "JwwGaibu/JwwGaibu.h"
@@ -88,8 +89,12 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
         // what stays unused is never touched.
         size_t units = 0;
         for (size_t i = 0; i < count; ++i) units += t_Mem[i].size() + 2;
-        bytes.reserve(3 + units * (MojiCode ? 3 : 2));
-        plat::AdviseLargePages(bytes.data(), bytes.capacity());
+        try {
+            bytes.reserve(3 + units * (MojiCode ? 3 : 2));
+            plat::AdviseLargePages(bytes.data(), bytes.capacity());
+        } catch (const std::exception&) {
+            // No room reserved: the buffer grows as it is filled.
+        }
         if (MojiCode) bytes.append("\xEF\xBB\xBF");
         // Lines with other units go through the encoder a block at a time,
         // in order. Blocks end at line ends, which no encoding state or

@@ -163,7 +163,8 @@ TEST(LargeFileReader, ReadsAcrossBlocksIntoPresizedArrays) {
 // the encoder in blocks where they are not; either way it is the whole
 // text encoded at once.
 TEST(LargeFileAnswer, MixedLinesAreTheWholeTextEncoded) {
-    const auto dir = std::filesystem::current_path() / "large_answer";
+    const auto dir =
+        std::filesystem::temp_directory_path() / "k327_large_answer";
     std::filesystem::create_directories(dir);
     for (const bool utf8 : {false, true}) {
         SCOPED_TRACE(utf8 ? "utf8" : "legacy");
@@ -189,6 +190,8 @@ TEST(LargeFileAnswer, MixedLinesAreTheWholeTextEncoded) {
         const std::string written(std::istreambuf_iterator<char>(in), {});
         EXPECT_TRUE(written == plat::EncodeText(text, utf8));
     }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 // Reserving room changes neither the length steps of the served list nor
