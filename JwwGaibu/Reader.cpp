@@ -1,11 +1,15 @@
 // Reading the host's exchange file: encoding, lines, tokens, and the
 // ordered line rules that fill the container.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
@@ -18,12 +22,14 @@ namespace {
 // (no rule reads beyond them: "hrgb" needs 357 at most).
 constexpr int kMaxTokens = 400;
 
-// One line split into tokens. Tokens are views into the line; only a
-// token that a double quote mark cuts in two (cn"$<font>) is joined into
-// a buffer of its own. Token k at or beyond the count is the empty text.
+// One line split into tokens: the line that begins at `pos` of a text and
+// ends before the next CR, LF or NUL, or at the text's end. Tokens are
+// views into the text; only a token that a double quote mark cuts in two
+// (cn"$<font>) is joined into a buffer of its own. Token k at or beyond
+// the count is the empty text.
 class LineTokens {
 public:
-    explicit LineTokens(std::u16string_view line) { Split(line); }
+    LineTokens(std::u16string_view text, size_t pos) { Split(text, pos); }
     LineTokens(const LineTokens&) = delete;
     LineTokens& operator=(const LineTokens&) = delete;
 
@@ -36,6 +42,8 @@ public:
     int32_t I(int k) const { return TextToInt((*this)[k]); }
     // An empty line, a line of spaces, a lone double quote mark.
     bool Blank() const { return count_ == 1 && tok_[0].n == 0; }
+    // Where the line ends in the text: its CR, LF or NUL, or the end.
+    size_t End() const { return end_; }
 
 private:
     // Plain storage, so that a line does not pay for 400 constructors.
@@ -44,79 +52,165 @@ private:
         size_t n;
     };
 
-    void Set(int k, std::u16string_view v) {
-        tok_[k] = Span{v.data(), v.size()};
-    }
-    void Split(std::u16string_view line);
+    void Set(int k, const char16_t* p, size_t n) { tok_[k] = Span{p, n}; }
+    void Split(std::u16string_view text, size_t pos);
 
     Span tok_[kMaxTokens];
     int count_ = 0;
+    size_t end_ = 0;
     std::u16string joined_;
 };
+
+// The code units below '@' that stop the scan of a token: the line's end
+// (CR, LF, NUL), the space, the double quote mark and the equals sign.
+constexpr std::array<bool, 64> kStops = [] {
+    std::array<bool, 64> stops{};
+    for (char16_t c : {u'\0', u'\n', u'\r', u' ', u'"', u'='}) stops[c] = true;
+    return stops;
+}();
+
+bool EndsLine(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
 
 // Only the ASCII space splits, and only before the line is quoted; a
 // double quote mark (dropped) or an equals sign (kept) quotes the rest of
 // the line into the current token. Every other code unit, control
 // characters included, belongs to the token; a surrogate pair therefore
 // always stays together.
-void LineTokens::Split(std::u16string_view line) {
+void LineTokens::Split(std::u16string_view text, size_t pos) {
+    const char16_t* const s = text.data();
+    const size_t n = text.size();
+    const auto lineEnd = [&](size_t i) {
+        while (i < n && !EndsLine(s[i])) ++i;
+        return i;
+    };
     int cur = 0;
-    size_t start = 0, len = 0;  // the current token: line[start, start+len)
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i];
+    size_t i = pos;
+    for (;;) {
+        while (i < n && s[i] == u' ') ++i;  // no empty tokens from spaces
+        const size_t start = i;
+        while (i < n && (s[i] >= 64 || !kStops[s[i]])) ++i;
+        const char16_t c = i < n ? s[i] : u'\0';
         if (c == u'"') {
-            const std::u16string_view rest = line.substr(i + 1);
-            if (len == 0) {
-                Set(cur, rest);
+            // The rest of the line joins the token, the mark itself not.
+            end_ = lineEnd(i + 1);
+            if (i == start) {
+                Set(cur, s + i + 1, end_ - i - 1);
             } else {
-                joined_.assign(line.substr(start, len));
-                joined_.append(rest);
-                Set(cur, joined_);
+                joined_.assign(s + start, i - start);
+                joined_.append(s + i + 1, end_ - i - 1);
+                Set(cur, joined_.data(), joined_.size());
             }
-            count_ = cur + 1;
-            return;
+            break;
         }
         if (c == u'=') {
-            if (len == 0) start = i;
-            Set(cur, line.substr(start));
-            count_ = cur + 1;
-            return;
+            end_ = lineEnd(i + 1);
+            Set(cur, s + start, end_ - start);
+            break;
         }
-        if (c == u' ') {
-            if (len == 0) continue;  // runs of spaces make no empty tokens
-            Set(cur, line.substr(start, len));
-            if (cur + 1 == kMaxTokens) {
-                count_ = kMaxTokens;
-                return;
-            }
-            ++cur;
-            len = 0;
-            continue;
+        Set(cur, s + start, i - start);
+        if (c != u' ') {  // the line's end
+            end_ = i;
+            break;
         }
-        if (len == 0) start = i;
-        ++len;
+        // A space after a token: the next token, unless only spaces and
+        // the line's end follow (a last empty token still counts).
+        if (cur + 1 == kMaxTokens) {
+            end_ = lineEnd(i);
+            break;
+        }
+        ++cur;
+        ++i;
     }
-    Set(cur, line.substr(start, len));
     count_ = cur + 1;
 }
 
-// Calls f for every line of text: a line ends at CR LF, CR or LF; a break
-// at the very end adds no empty line. A NUL ends the text (found in the
-// same pass as the line breaks).
-template <class F>
-void ForEachLine(std::u16string_view text, F&& f) {
-    size_t pos = 0;
-    const size_t size = text.size();
-    while (pos < size && text[pos] != u'\0') {
-        size_t end = pos;
-        while (end < size && text[end] != u'\r' && text[end] != u'\n' &&
-               text[end] != u'\0')
-            ++end;
-        f(text.substr(pos, end - pos));
-        if (end == size || text[end] == u'\0') break;
-        pos = end + 1;
-        if (text[end] == u'\r' && pos < size && text[pos] == u'\n') ++pos;
+// Upper bounds of the number of entities of each kind in a file, counted
+// from the first bytes of its lines, so that the arrays are reserved once
+// instead of growing step by step (a growing array copies itself and
+// touches twice its final size). Only capacity follows from them; the
+// arrays' lengths keep their steps of 1000.
+struct KindCounts {
+    size_t text = 0, cs = 0, msg = 0, ci = 0, pt = 0, bl = 0, sl = 0, sc = 0,
+           se = 0, so = 0, sg = 0, numbers = 0;
+    size_t Entities() const {
+        return text + ci + pt + bl + sl + sc + se + so + sg + numbers;
     }
+};
+
+KindCounts CountKinds(std::string_view bytes) {
+    KindCounts k;
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char c0 = *p;
+        const char c1 = p + 1 < end ? p[1] : '\0';
+        switch (c0) {
+            case 'c':
+                if (c1 == 'i') {
+                    ++k.ci;
+                } else if (c1 == 'h' || c1 == 'v' || c1 == 's' || c1 == 'r' ||
+                           c1 == 'o' || c1 == 'p' || c1 == 't' || c1 == 'k' ||
+                           c1 == 'z' || c1 == '2') {
+                    ++k.text;
+                    if (c1 == 's') ++k.cs;
+                }
+                break;
+            case 'm':
+                k.msg += c1 == 's';
+                break;
+            case 'p':
+                k.pt += c1 == 't';
+                break;
+            case 'B':
+                k.bl += c1 == 'L';
+                break;
+            case 's':
+                k.sl += c1 == 'l';
+                k.sc += c1 == 'c';
+                k.se += c1 == 'e';
+                k.so += c1 == 'o';
+                k.sg += c1 == 'g';
+                break;
+            case '-':
+            case '+':
+            case '.':
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5':
+            case '6':
+            case '7':
+            case '8':
+            case '9':
+                ++k.numbers;
+                break;
+            default:
+                break;
+        }
+        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        if (!lf) break;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    return k;
+}
+
+// Room for `more` further elements, rounded up to the growth step. Only
+// a hint: where the system refuses that much room (an estimate counts a
+// "ci" line both as a circle and as an arc), the array grows as before.
+template <class T>
+void Reserve(std::vector<T>& array, int32_t count, size_t more) {
+    if (more == 0) return;
+    const size_t want =
+        (static_cast<size_t>(std::max(count, 0)) + more + 999) / 1000 * 1000;
+    if (want <= array.capacity()) return;
+    try {
+        array.reserve(want);
+    } catch (const std::exception&) {
+        return;  // std::bad_alloc or std::length_error: no room reserved
+    }
+    plat::AdviseLargePages(array.data(), array.capacity() * sizeof(T));
 }
 
 // The host's one-digit hexadecimal number at position pos of a code ("lgA"
@@ -135,6 +229,35 @@ void CaptureFirst(bool& pending, int32_t& current, int32_t v) {
     if (!pending) return;
     current = v;
     pending = false;
+}
+
+// The text code (0-9) of a line code, or -1: all ten are "c" and one
+// more unit, looked up by that unit.
+constexpr std::array<int8_t, 128> kTextCodeBySecondUnit = [] {
+    std::array<int8_t, 128> codes{};
+    codes.fill(-1);
+    for (size_t k = 0; k < jww::kTextCodes.size(); ++k)
+        codes[jww::kTextCodes[k][1]] = static_cast<int8_t>(k);
+    return codes;
+}();
+
+static_assert([] {
+    for (const std::u16string_view c : jww::kTextCodes)
+        if (c.size() != 2 || c[0] != u'c' || c[1] >= 128) return false;
+    return true;
+}());
+
+int TextCodeIndex(std::u16string_view code) {
+    if (code.size() != 2 || code[0] != u'c' || code[1] >= 128) return -1;
+    return kTextCodeBySecondUnit[code[1]];
+}
+
+// Whether text begins with the code's units (the caller checked sizes):
+// a short loop, cheaper than a general comparison for codes of 1-5 units.
+bool SameUnits(std::u16string_view text, std::u16string_view code) {
+    for (size_t k = 0; k < code.size(); ++k)
+        if (text[k] != code[k]) return false;
+    return true;
 }
 
 struct Pt {
@@ -430,9 +553,8 @@ struct TJwwReadRules {
         e.st = t[5];
     }
     static int32_t TextCodeNumber(std::u16string_view code) {
-        for (size_t k = 0; k < jww::kTextCodes.size(); ++k)
-            if (jww::kTextCodes[k] == code) return static_cast<int32_t>(k);
-        return 0;
+        const int k = TextCodeIndex(code);
+        return k < 0 ? 0 : k;
     }
     static void TextOrDimension(TJGdata& g, const Tokens& t) {
         if (g.w_DimFl && t[0] == u"cs") {
@@ -645,13 +767,11 @@ bool Matches(const Rule& r, std::u16string_view t0, int n) {
     if (n < r.count.minTokens || n > r.count.maxTokens) return false;
     switch (r.match) {
         case Match::Exact:
-            return t0 == r.code;
+            return t0.size() == r.code.size() && SameUnits(t0, r.code);
         case Match::Prefix:
-            return t0.starts_with(r.code);
+            return t0.size() >= r.code.size() && SameUnits(t0, r.code);
         case Match::TextCode:
-            for (const std::u16string_view c : jww::kTextCodes)
-                if (t0 == c) return true;
-            return false;
+            return TextCodeIndex(t0) >= 0;
         case Match::AnyCode:
             return true;
     }
@@ -694,21 +814,63 @@ const Rule* FindRule(const LineTokens& t) {
     return nullptr;
 }
 
+// Applies the first rule that takes the line; blank lines are ignored.
+void ApplyLine(TJGdata& g, const LineTokens& t) {
+    if (t.Blank()) return;
+    if (const Rule* rule = FindRule(t)) rule->apply(g, t);
+}
+
+// Reads every line of a text: a line ends at CR LF, CR or LF, and a NUL
+// ends the text (false then).
+bool ReadLines(TJGdata& g, std::u16string_view text) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const LineTokens tokens(text, pos);
+        ApplyLine(g, tokens);
+        const size_t end = tokens.End();
+        if (end >= text.size()) break;
+        if (text[end] == u'\0') return false;
+        pos = end + 1;
+        if (text[end] == u'\r' && pos < text.size() && text[pos] == u'\n')
+            ++pos;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!FileFound(fn)) return false;
-    const plat::TextFileContent file = plat::ReadTextFile(fn);
-    if (!file.ok) return false;
-    MojiCode = file.encoding == plat::TextEncoding::Utf8;
-    ForEachLine(file.text,
-                [this](std::u16string_view line) { ReadTempLine(line); });
+    std::string bytes;
+    if (!plat::ReadFileBytes(fn, bytes)) return false;
+    plat::TextBlocks blocks(bytes);
+    MojiCode = blocks.encoding() == plat::TextEncoding::Utf8;
+    if (blocks.encoding() == plat::TextEncoding::Legacy || MojiCode) {
+        const KindCounts k = CountKinds(bytes);
+        Reserve(EntNo, EntN, k.Entities());
+        Reserve(EntText, EntTextN, k.text);
+        Reserve(EntDim, EntDimN, std::min(k.cs, k.msg));
+        Reserve(EntCirc, EntCircN, k.ci);
+        Reserve(EntArc, EntArcN, k.ci);
+        Reserve(EntPnt, EntPntN, k.pt);
+        Reserve(EntMark, EntMarkN, k.pt);
+        Reserve(EntBlk, EntBlkN, k.bl);
+        Reserve(EntSld2, EntSld2N, k.sl);
+        Reserve(EntSld3, EntSld3N, k.sl);
+        Reserve(EntSld4, EntSld4N, k.sl);
+        Reserve(EntSldC, EntSldCN, k.sc);
+        Reserve(EntSldE, EntSldEN, k.se);
+        Reserve(EntSldO, EntSldON, k.so);
+        Reserve(EntSldG, EntSldGN, k.sg);
+        Reserve(EntLine, EntLineN, k.numbers);
+    }
+    std::u16string block;
+    while (blocks.Next(block))
+        if (!ReadLines(*this, block)) break;  // a NUL ended the text
     return false;
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {
-    const LineTokens tokens(line);
-    if (tokens.Blank()) return;
-    if (const Rule* rule = FindRule(tokens)) rule->apply(*this, tokens);
+    ApplyLine(*this, LineTokens(line, 0));
 }

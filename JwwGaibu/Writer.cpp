@@ -1,6 +1,7 @@
 // The command buffer and the answer file.
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <string>
 
 #include "JwwGaibu/JwwGaibu.h"
@@ -56,6 +57,25 @@ void TJGdata::S_Area() {
                   jww::NumberLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2}));
 }
 
+namespace {
+
+// Appends an ASCII line and CR LF as bytes, the usual case, and returns
+// true; a line with any other unit is left to the encoder (false).
+bool AppendAsciiLine(const std::u16string& line, std::string& bytes) {
+    char16_t any = 0;
+    for (const char16_t c : line) any |= c;
+    if (any >= 0x80) return false;
+    const size_t at = bytes.size();
+    bytes.resize(at + line.size() + 2);
+    char* p = bytes.data() + at;
+    for (const char16_t c : line) *p++ = static_cast<char>(c);
+    p[0] = '\r';
+    p[1] = '\n';
+    return true;
+}
+
+}  // namespace
+
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     const size_t count =
         std::min(static_cast<size_t>(std::max(t_MemN, 0)), t_Mem.size());
@@ -63,24 +83,32 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     if (count == 0) {
         bytes = plat::EncodeText(u"hq\r\n", MojiCode);
     } else {
-        // Encoded a block of lines at a time, so that the answer never
-        // exists whole in UTF-16 next to the buffer. Blocks end at line
-        // ends, which no encoding state or surrogate pair crosses.
+        // Encoded straight from the lines into the one buffer that is
+        // written. Room for the longest encoding of every unit (three
+        // bytes in UTF-8, two in a double-byte code page) is only reserved;
+        // what stays unused is never touched.
+        size_t units = 0;
+        for (size_t i = 0; i < count; ++i) units += t_Mem[i].size() + 2;
+        try {
+            bytes.reserve(3 + units * (MojiCode ? 3 : 2));
+            plat::AdviseLargePages(bytes.data(), bytes.capacity());
+        } catch (const std::exception&) {
+            // No room reserved: the buffer grows as it is filled.
+        }
+        if (MojiCode) bytes.append("\xEF\xBB\xBF");
+        // Lines with other units go through the encoder a block at a time,
+        // in order. Blocks end at line ends, which no encoding state or
+        // surrogate pair crosses.
         constexpr size_t kBlock = 1 << 16;
-        size_t total = 0;
-        for (size_t i = 0; i < count; ++i) total += t_Mem[i].size() + 2;
-        bytes.reserve(total + 3);
         std::u16string block;
-        block.reserve(kBlock + 256);
         const auto flush = [&] {
-            const std::string encoded = plat::EncodeText(block, MojiCode);
-            // Each block is encoded whole; the byte-order mark only once.
-            const size_t skip = MojiCode && !bytes.empty() ? 3 : 0;
-            bytes.append(encoded, skip, std::string::npos);
+            plat::AppendEncodedText(block, MojiCode, bytes);
             block.clear();
         };
         for (size_t i = 0; i < count; ++i) {
-            block += t_Mem[i];
+            const std::u16string& line = t_Mem[i];
+            if (block.empty() && AppendAsciiLine(line, bytes)) continue;
+            block += line;
             block += u"\r\n";
             if (block.size() >= kBlock) flush();
         }

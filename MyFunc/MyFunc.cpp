@@ -116,8 +116,7 @@ struct ShortDecimal {
 // through a double). Found with one multiplication and one division
 // instead of a 17-digit conversion. False when the slow road must decide:
 // outside 1e-4 ... 1e15, or when no such decimal exists.
-bool FindShortDecimal(double magnitude, ShortDecimal& r) {
-    if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+bool FindShortDecimalBySearch(double magnitude, ShortDecimal& r) {
     // Decimals that leave 15 significant digits. A misjudged power at a
     // boundary costs one digit (fine) or overflows 15 digits (refused).
     size_t decimals = 0;
@@ -141,6 +140,54 @@ bool FindShortDecimal(double magnitude, ShortDecimal& r) {
     return true;
 }
 
+// The same, trying the fewest decimals first: the host's coordinates
+// mostly have up to four, and a product that comes out as an exact
+// integer is nearly always the decimal. That guess is verified exactly
+// (the digits over the power of ten, both exact doubles, divide to the
+// nearest double of the decimal); where no guess holds, the search above
+// decides.
+bool FindShortDecimal(double magnitude, ShortDecimal& r) {
+    if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+    for (size_t decimals = 0; decimals < kPow10.size(); ++decimals) {
+        const double scaled = magnitude * kPow10[decimals];
+        if (!(scaled < 1e15)) break;  // past 15 significant digits
+        const auto q = static_cast<int64_t>(scaled);
+        if (static_cast<double>(q) != scaled) continue;
+        if (static_cast<double>(q) / kPow10[decimals] != magnitude) break;
+        r.q = q;
+        r.decimals = decimals;
+        return true;
+    }
+    return FindShortDecimalBySearch(magnitude, r);
+}
+
+// "00" to "99": two digits per step.
+constexpr std::array<char16_t, 200> kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+        pairs[2 * k] = static_cast<char16_t>(u'0' + k / 10);
+        pairs[2 * k + 1] = static_cast<char16_t>(u'0' + k % 10);
+    }
+    return pairs;
+}();
+
+// Writes two digits of q (its last two) before p.
+char16_t* WritePair(char16_t* p, uint64_t twoDigits) {
+    p -= 2;
+    p[0] = kDigitPairs[twoDigits * 2];
+    p[1] = kDigitPairs[twoDigits * 2 + 1];
+    return p;
+}
+
+// Writes the decimal digits of q backwards so that they end just before
+// p; returns the first one.
+char16_t* WriteDigitsBackwards(char16_t* p, uint64_t q) {
+    for (; q >= 100; q /= 100) p = WritePair(p, q % 100);
+    if (q >= 10) return WritePair(p, q);
+    *--p = static_cast<char16_t>(u'0' + q);
+    return p;
+}
+
 // Writes r backwards so that it ends just before `end`; returns its first
 // character. Within 1e-4 ... 1e15 the text form is always the plain one:
 // no exponent, trailing zeros of the fraction dropped, "0" before a point
@@ -153,14 +200,16 @@ char16_t* WriteShortDecimalBackwards(char16_t* end, ShortDecimal r) {
         --decimals;
     }
     char16_t* p = end;
-    for (; decimals > 0; --decimals, q /= 10)
-        *--p = static_cast<char16_t>(u'0' + q % 10);
-    if (p != end) *--p = u'.';
-    do {
-        *--p = static_cast<char16_t>(u'0' + q % 10);
-        q /= 10;
-    } while (q != 0);
-    return p;
+    if (decimals > 0) {
+        for (size_t d = decimals; d >= 2; d -= 2, q /= 100)
+            p = WritePair(p, q % 100);
+        if (decimals % 2 != 0) {
+            *--p = static_cast<char16_t>(u'0' + q % 10);
+            q /= 10;
+        }
+        *--p = u'.';
+    }
+    return WriteDigitsBackwards(p, q);
 }
 
 // Writes the text form of v into buf (at least 32 chars); returns the end.
@@ -243,7 +292,42 @@ void AppendIntText(std::u16string& out, int32_t v) {
     AppendAscii(out, buf.data(), res.ptr);
 }
 
+namespace {
+
+// The host's usual number, a plain decimal of up to 15 digits with an
+// optional minus sign, read in one pass: the digits and the power of ten
+// are both exact doubles, so one division rounds correctly, to the same
+// double as from_chars. False (v untouched) for every other form.
+bool ReadPlainDecimal(std::u16string_view s, double& v) {
+    const char16_t* p = s.data();
+    const char16_t* const end = p + s.size();
+    const bool negative = p != end && *p == u'-';
+    if (negative) ++p;
+    uint64_t digits = 0;  // past 15 digits it may wrap; not used then
+    const char16_t* const first = p;
+    while (p != end && static_cast<char16_t>(*p - u'0') < 10)
+        digits = digits * 10 + static_cast<uint64_t>(*p++ - u'0');
+    size_t count = static_cast<size_t>(p - first);
+    size_t decimals = 0;
+    if (p != end && *p == u'.') {
+        const char16_t* const fraction = ++p;
+        while (p != end && static_cast<char16_t>(*p - u'0') < 10)
+            digits = digits * 10 + static_cast<uint64_t>(*p++ - u'0');
+        decimals = static_cast<size_t>(p - fraction);
+        count += decimals;
+    }
+    if (p != end || count == 0 || count > 15) return false;
+    const double magnitude = static_cast<double>(digits) / kPow10[decimals];
+    v = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 double TextToFloat(std::u16string_view s) {
+    double v = 0.0;
+    if (ReadPlainDecimal(s, v)) return v;
+
     size_t i = 0;
     while (i < s.size() && s[i] == u' ') ++i;
     bool negative = false;
@@ -252,24 +336,6 @@ double TextToFloat(std::u16string_view s) {
         ++i;
     }
     if (i >= s.size()) return 0.0;
-
-    // Plain decimals of up to 15 digits, the host's usual numbers, read in
-    // one pass: the digits and the power of ten are both exact doubles, so
-    // one division rounds correctly, to the same double as from_chars.
-    // (Past 15 digits the sum may wrap; it is not used then.)
-    uint64_t digits = 0;
-    size_t digitCount = 0, decimals = 0, at = i;
-    for (; at < s.size() && IsDigit(s[at]); ++at, ++digitCount)
-        digits = digits * 10 + static_cast<uint64_t>(s[at] - u'0');
-    if (at < s.size() && s[at] == u'.') {
-        for (++at; at < s.size() && IsDigit(s[at]);
-             ++at, ++digitCount, ++decimals)
-            digits = digits * 10 + static_cast<uint64_t>(s[at] - u'0');
-    }
-    if (at == s.size() && digitCount > 0 && digitCount <= 15) {
-        const double v = static_cast<double>(digits) / kPow10[decimals];
-        return negative ? -v : v;
-    }
 
     // Grammar: digits ["." digits] [("E"|"e") [sign] digits], nothing else.
     const size_t start = i;
@@ -299,7 +365,6 @@ double TextToFloat(std::u16string_view s) {
     }
     for (size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(s[start + k]);
 
-    double v = 0.0;
     auto res = std::from_chars(buf, buf + len, v);
     if (res.ec != std::errc() || res.ptr != buf + len) return 0.0;
     return negative ? -v : v;

@@ -2,6 +2,7 @@
 // One implementation per platform: Platform_posix.cpp, Platform_win.cpp.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,39 @@ bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes);
 // CP932, or $JWW_ANSI_CODEPAGE, through iconv elsewhere).
 std::u16string DecodeLegacy(std::string_view bytes);
 std::string EncodeLegacy(std::u16string_view text);
+// The same, appending to out instead of making a new text.
+void AppendDecodedLegacy(std::string_view bytes, std::u16string& out);
+void AppendEncodedLegacy(std::u16string_view text, std::string& out);
+// Whether the legacy code page writes ASCII as itself and keeps no state
+// from one character to the next, so that its bytes decode the same when
+// cut into pieces after any line feed (true of every Windows ANSI page).
+bool LegacyKeepsAscii();
+
+// Appends text encoded as ReadTextFile's counterpart writes it: UTF-8
+// (utf8 true, no byte-order mark) or the legacy code page.
+void AppendEncodedText(std::u16string_view text, bool utf8, std::string& out);
+
+// A file's bytes decoded a block of whole lines at a time, so that a large
+// file never exists whole in UTF-16: the blocks, joined, are exactly the
+// text of DecodeTextFile(bytes). The bytes must outlive the object.
+class TextBlocks {
+public:
+    explicit TextBlocks(std::string_view bytes);
+    TextEncoding encoding() const { return encoding_; }
+    // The next block (replacing block's content); false when none is left.
+    bool Next(std::u16string& block);
+
+private:
+    TextEncoding encoding_ = TextEncoding::Legacy;
+    std::string_view rest_;  // bytes not yet decoded, after the mark
+    bool whole_ = false;     // decode the rest in one piece
+};
+
+// Asks the system to back a large buffer with large memory pages: a
+// buffer of many megabytes is touched page by page, and in a virtual
+// machine every first touch of a small page is costly. Only a hint; it
+// changes no content and may do nothing.
+void AdviseLargePages(void* p, std::size_t bytes);
 
 // Strict UTF-8 decoding: false (and no text) on any invalid sequence.
 bool DecodeUtf8Strict(std::string_view bytes, std::u16string& out);

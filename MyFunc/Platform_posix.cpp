@@ -2,14 +2,17 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -21,6 +24,13 @@ namespace plat {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
+
+// Whether the 8 bytes at p are all ASCII.
+bool AsciiWord(const unsigned char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return (w & 0x8080808080808080ull) == 0;
+}
 
 // File names are UTF-8 on Linux. A name with a NUL in it names no file.
 bool NativeName(const std::u16string& fn, std::string& out) {
@@ -117,32 +127,61 @@ void DecodeRun(iconv_t cd, std::string_view run, std::u16string& out) {
 // run decodes exactly as DecodeRun would decode it.
 class Cp932Cache {
 public:
-    void Decode(iconv_t cd, std::string_view run, std::u16string& out) {
+    // Decodes bytes onto out. ASCII bytes are themselves (the code page
+    // was checked to keep them), every other character comes from the
+    // remembered answers; a character that is not one unit from one or two
+    // bytes sends the rest of its run (up to two ASCII bytes in a row, as
+    // DecodeLegacy cuts runs) to iconv itself.
+    void Decode(iconv_t cd, std::string_view bytes, std::u16string& out) {
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        const size_t n = bytes.size();
+        size_t at = out.size();
+        out.resize(at + n);  // this road gives at most one unit per byte
+        char16_t* p = out.data() + at;
         size_t i = 0;
-        while (i < run.size()) {
-            const auto b = static_cast<unsigned char>(run[i]);
+        while (i < n) {
+            while (i + 8 <= n && AsciiWord(in + i)) {
+                for (size_t k = 0; k < 8; ++k) p[k] = in[i + k];
+                p += 8;
+                i += 8;
+            }
+            if (i >= n) break;
+            const unsigned b = in[i];
+            if (b < 0x80) {
+                *p++ = static_cast<char16_t>(b);
+                ++i;
+                continue;
+            }
             char16_t c = single_[b];
-            if (c == kUnknown) c = single_[b] = Ask(cd, run.substr(i, 1));
-            if (c == kLead && i + 1 < run.size()) {
-                const auto t = static_cast<unsigned char>(run[i + 1]);
-                char16_t& pair = pairs_[(b << 8) | t];
-                if (pair == kUnknown) pair = Ask(cd, run.substr(i, 2));
+            if (c == kUnknown) c = single_[b] = Ask(cd, bytes.substr(i, 1));
+            if (c == kLead && i + 1 < n) {
+                char16_t& pair = pairs_[(b << 8) | in[i + 1]];
+                if (pair == kUnknown) pair = Ask(cd, bytes.substr(i, 2));
                 if (pair != kBad && pair != kLead && pair != kOther) {
-                    out.push_back(pair);
+                    *p++ = pair;
                     i += 2;
                     continue;
                 }
                 c = pair == kBad ? kBad : kOther;
             }
-            if (c == kOther) {  // not one unit from one or two bytes
-                DecodeRun(cd, run.substr(i), out);
-                return;
+            if (c == kOther) {
+                size_t end = i + 1;
+                while (end < n && !(in[end] < 0x80 && in[end - 1] < 0x80))
+                    ++end;
+                out.resize(static_cast<size_t>(p - out.data()));
+                DecodeRun(cd, bytes.substr(i, end - i), out);
+                at = out.size();
+                out.resize(at + (n - end));
+                p = out.data() + at;
+                i = end;
+                continue;
             }
             // A bad byte, or a lead byte without a trail that completes it:
             // U+FFFD, and the next byte starts afresh.
-            out.push_back(c == kBad || c == kLead ? kReplacement : c);
+            *p++ = c == kBad || c == kLead ? kReplacement : c;
             ++i;
         }
+        out.resize(static_cast<size_t>(p - out.data()));
     }
 
 private:
@@ -301,34 +340,50 @@ bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
     if (fd < 0) return false;
     struct stat st {};
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) bytes.reserve(static_cast<size_t>(st.st_size));
-    std::array<char, 65536> buf{};
+    // Read straight into the buffer; one byte of room beyond the size
+    // shows the end without growing it (a file that grows meanwhile is
+    // read on in steps).
+    size_t size = 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(st.st_size) + 1);
+        AdviseLargePages(bytes.data(), bytes.size());
+    }
     while (ok) {
-        const ssize_t n = read(fd, buf.data(), buf.size());
+        if (size == bytes.size()) bytes.resize(bytes.size() + 65536);
+        const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        bytes.append(buf.data(), static_cast<size_t>(n));
+        size += static_cast<size_t>(n);
     }
     close(fd);
-    if (!ok) bytes.clear();
+    bytes.resize(ok ? size : 0);
     return ok;
 }
 
 std::u16string DecodeLegacy(std::string_view bytes) {
     std::u16string out;
-    out.reserve(bytes.size());
+    AppendDecodedLegacy(bytes, out);
+    return out;
+}
+
+void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
+    out.reserve(out.size() + bytes.size());
     Converter dec(false);
     if (!dec.ok()) {  // no iconv module at all: ASCII only
         for (char c : bytes)
             out.push_back(IsAscii(c) ? static_cast<char16_t>(c) : kReplacement);
-        return out;
+        return;
     }
     if (!AsciiCompatible(dec)) {
         DecodeRun(dec.get(), bytes, out);
-        return out;
+        return;
     }
     static Cp932Cache* const cp932 = new Cp932Cache;  // lives to the end
+    if (dec.cp932()) {
+        cp932->Decode(dec.get(), bytes, out);
+        return;
+    }
     size_t i = 0;
     while (i < bytes.size()) {
         i = AppendAsciiRun(bytes, i, out);
@@ -340,32 +395,51 @@ std::u16string DecodeLegacy(std::string_view bytes) {
         while (i < bytes.size() &&
                !(IsAscii(bytes[i]) && IsAscii(bytes[i - 1])))
             ++i;
-        const std::string_view run = bytes.substr(start, i - start);
-        if (dec.cp932()) {
-            cp932->Decode(dec.get(), run, out);
-        } else {
-            DecodeRun(dec.get(), run, out);
-        }
+        DecodeRun(dec.get(), bytes.substr(start, i - start), out);
     }
-    return out;
+}
+
+bool LegacyKeepsAscii() {
+    Converter dec(false);
+    return !dec.ok() || AsciiCompatible(dec);
 }
 
 std::string EncodeLegacy(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
+    AppendEncodedLegacy(text, out);
+    return out;
+}
+
+void AppendEncodedLegacy(std::u16string_view text, std::string& out) {
+    out.reserve(out.size() + text.size());
+    size_t i = AppendAsciiRun(text, 0, out);
+    if (i >= text.size()) return;  // all ASCII: no converter needed
     Converter enc(true);
-    size_t i = 0;
     while (i < text.size()) {
-        i = AppendAsciiRun(text, i, out);
-        if (i >= text.size()) break;
         const size_t start = i;
         while (i < text.size() && text[i] >= 0x80) ++i;
         if (enc.ok())
             EncodeRun(enc.get(), text.substr(start, i - start), out);
         else
             out.append(i - start, '?');
+        i = AppendAsciiRun(text, i, out);
     }
-    return out;
+}
+
+void AdviseLargePages(void* p, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    // Only whole large pages inside the buffer; small buffers gain nothing.
+    constexpr uintptr_t kLarge = uintptr_t{2} << 20;
+    if (bytes < 2 * kLarge) return;
+    const auto begin = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t last = (begin + bytes) & ~(kLarge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 namespace {

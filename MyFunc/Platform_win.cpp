@@ -107,7 +107,17 @@ bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
 
 std::u16string DecodeLegacy(std::string_view bytes) {
     std::u16string out;
-    out.reserve(bytes.size());
+    AppendDecodedLegacy(bytes, out);
+    return out;
+}
+
+bool LegacyKeepsAscii() { return true; }  // every ANSI code page does
+
+// Large pages need a privilege on Windows; the hint is not given there.
+void AdviseLargePages(void*, size_t) {}
+
+void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
+    out.reserve(out.size() + bytes.size());
     while (!bytes.empty()) {
         // Slice after a byte below 0x40: it is neither a lead nor a trail
         // byte in any double-byte code page, so no character is cut.
@@ -131,7 +141,6 @@ std::u16string DecodeLegacy(std::string_view bytes) {
         }
         bytes.remove_prefix(len);
     }
-    return out;
 }
 
 namespace {
@@ -167,7 +176,12 @@ bool AppendAnsi(std::string& out, std::u16string_view text) {
 
 std::string EncodeLegacy(std::u16string_view text) {
     std::string out;
-    out.reserve(text.size());
+    AppendEncodedLegacy(text, out);
+    return out;
+}
+
+void AppendEncodedLegacy(std::u16string_view text, std::string& out) {
+    out.reserve(out.size() + text.size());
     size_t i = 0;
     while (i < text.size()) {
         // Stretches without surrogates go to the API in slices.
@@ -193,7 +207,6 @@ std::string EncodeLegacy(std::u16string_view text) {
             ++i;
         }
     }
-    return out;
 }
 
 namespace {

@@ -1,4 +1,6 @@
 // UTF-8 <-> UTF-16 conversions shared by every platform.
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -51,15 +53,33 @@ void AppendCodePoint(std::u16string& out, char32_t cp) {
     }
 }
 
+// Whether the 8 bytes at p are all ASCII.
+bool AsciiWord(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return (w & 0x8080808080808080ull) == 0;
+}
+
+// Widens the ASCII run of s that begins at i onto out in one step (the
+// host's files are mostly ASCII); returns where the run ends.
+size_t WidenAsciiRun(std::string_view s, size_t i, std::u16string& out) {
+    size_t end = i;
+    while (end + 8 <= s.size() && AsciiWord(s.data() + end)) end += 8;
+    while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80) ++end;
+    const size_t at = out.size();
+    out.resize(at + (end - i));
+    char16_t* p = out.data() + at;
+    for (size_t k = i; k < end; ++k) *p++ = static_cast<char16_t>(s[k]);
+    return end;
+}
+
 // Decodes s into out; a bad byte becomes U+FFFD (lenient) or stops the
 // decoding with false (strict).
 bool DecodeUtf8(std::string_view s, std::u16string& out, bool strict) {
     out.reserve(out.size() + s.size());
     size_t i = 0;
     while (i < s.size()) {
-        // Runs of ASCII dominate the host's files.
-        while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
-            out.push_back(static_cast<char16_t>(s[i++]));
+        i = WidenAsciiRun(s, i, out);
         if (i >= s.size()) break;
         char32_t cp = 0;
         const size_t len = DecodeOne(s, i, cp);
@@ -70,6 +90,20 @@ bool DecodeUtf8(std::string_view s, std::u16string& out, bool strict) {
             continue;
         }
         AppendCodePoint(out, cp);
+        i += len;
+    }
+    return true;
+}
+
+// Whether s is valid UTF-8, without decoding it.
+bool ValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i + 8 <= s.size() && AsciiWord(s.data() + i)) i += 8;
+        if (i >= s.size()) break;
+        char32_t cp = 0;
+        const size_t len = DecodeOne(s, i, cp);
+        if (len == 0) return false;
         i += len;
     }
     return true;
@@ -132,30 +166,76 @@ bool DecodeUtf8Strict(std::string_view bytes, std::u16string& out) {
     return false;
 }
 
-TextFileContent DecodeTextFile(std::string_view bytes) {
-    TextFileContent c;
-    c.ok = true;
+// Blocks of about this many bytes: large enough that the per-block work
+// vanishes, small enough to stay in the cache's reach.
+constexpr size_t kTextBlock = 1 << 20;
+
+TextBlocks::TextBlocks(std::string_view bytes) : rest_(bytes) {
     const auto starts = [&](std::string_view mark) {
         return bytes.substr(0, mark.size()) == mark;
     };
     if (starts("\xEF\xBB\xBF")) {
-        c.encoding = TextEncoding::Utf8;
-        DecodeUtf8Strict(bytes.substr(3), c.text);
+        encoding_ = TextEncoding::Utf8;
+        rest_.remove_prefix(3);
+        // Invalid UTF-8 anywhere gives no text at all: check it all first.
+        if (!ValidUtf8(rest_)) rest_ = {};
     } else if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
-        const bool le = bytes[0] == '\xFF';
-        c.encoding = le ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
-        bytes.remove_prefix(2);
-        c.text.reserve(bytes.size() / 2 + 1);
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const auto lo = static_cast<unsigned char>(bytes[i + (le ? 0 : 1)]);
-            const auto hi = static_cast<unsigned char>(bytes[i + (le ? 1 : 0)]);
-            c.text.push_back(static_cast<char16_t>(lo | (hi << 8)));
-        }
-        if (bytes.size() % 2 != 0) c.text.push_back(kReplacement);
+        encoding_ =
+            bytes[0] == '\xFF' ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
+        rest_.remove_prefix(2);
+        whole_ = true;  // rare; a line feed byte is no boundary there
     } else {
-        c.encoding = TextEncoding::Legacy;
-        c.text = DecodeLegacy(bytes);
+        encoding_ = TextEncoding::Legacy;
+        whole_ = !LegacyKeepsAscii();
     }
+}
+
+bool TextBlocks::Next(std::u16string& block) {
+    block.clear();
+    if (rest_.empty()) return false;
+    // A block ends just after a line feed byte, which in UTF-8 and in an
+    // ASCII-keeping code page is always a character of its own.
+    size_t len = rest_.size();
+    if (!whole_ && len > kTextBlock) {
+        const size_t lf = rest_.rfind('\n', kTextBlock - 1);
+        const size_t next =
+            lf != std::string_view::npos ? lf : rest_.find('\n', kTextBlock);
+        if (next != std::string_view::npos) len = next + 1;
+    }
+    const std::string_view piece = rest_.substr(0, len);
+    rest_.remove_prefix(len);
+    switch (encoding_) {
+        case TextEncoding::Utf8:
+            DecodeUtf8(piece, block, false);  // already known to be valid
+            break;
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE: {
+            const bool le = encoding_ == TextEncoding::Utf16LE;
+            block.reserve(piece.size() / 2 + 1);
+            for (size_t i = 0; i + 1 < piece.size(); i += 2) {
+                const auto lo =
+                    static_cast<unsigned char>(piece[i + (le ? 0 : 1)]);
+                const auto hi =
+                    static_cast<unsigned char>(piece[i + (le ? 1 : 0)]);
+                block.push_back(static_cast<char16_t>(lo | (hi << 8)));
+            }
+            if (piece.size() % 2 != 0) block.push_back(kReplacement);
+            break;
+        }
+        case TextEncoding::Legacy:
+            AppendDecodedLegacy(piece, block);
+            break;
+    }
+    return true;
+}
+
+TextFileContent DecodeTextFile(std::string_view bytes) {
+    TextFileContent c;
+    c.ok = true;
+    TextBlocks blocks(bytes);
+    c.encoding = blocks.encoding();
+    std::u16string block;
+    while (blocks.Next(block)) c.text += block;
     return c;
 }
 
@@ -165,10 +245,16 @@ TextFileContent ReadTextFile(const std::u16string& fn) {
     return DecodeTextFile(bytes);
 }
 
+void AppendEncodedText(std::u16string_view text, bool utf8, std::string& out) {
+    if (utf8)
+        AppendUtf8(out, text, U'?');
+    else
+        AppendEncodedLegacy(text, out);
+}
+
 std::string EncodeText(std::u16string_view text, bool utf8) {
-    if (!utf8) return EncodeLegacy(text);
-    std::string out = "\xEF\xBB\xBF";
-    AppendUtf8(out, text, U'?');
+    std::string out = utf8 ? "\xEF\xBB\xBF" : "";
+    AppendEncodedText(text, utf8, out);
     return out;
 }
 

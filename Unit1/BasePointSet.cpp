@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+#include "MyFunc/Platform.h"
+
 namespace {
 
 // Cells are 2^-30 (about 9.3E-10) wide; powers of two keep the scaling
@@ -33,25 +35,34 @@ uint64_t CellHash(double kx, double ky) {
                std::bit_cast<uint64_t>(ky));
 }
 
-}  // namespace
-
-size_t TBasePointSet::FindSlot(double kx, double ky) const {
-    const size_t mask = slots_.size() - 1;
-    size_t i = CellHash(kx, ky) & mask;
-    while (slots_[i].head >= 0 && !(slots_[i].kx == kx && slots_[i].ky == ky))
-        i = (i + 1) & mask;
-    return i;
+// The first slot of a hash in a table of `size` slots: the low half of
+// the hash scaled to the size (any size, not only powers of two).
+size_t Home(uint64_t hash, size_t size) {
+    return static_cast<size_t>(((hash & 0xFFFFFFFFu) * size) >> 32);
 }
 
+uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+
+// Slots for n points at three quarters full, at least 1024.
+size_t SlotsFor(size_t n) { return n < 768 ? 1024 : n / 3 * 4 + 4; }
+
+}  // namespace
+
+// A cell's points lie in the run of used slots that begins at its home.
 bool TBasePointSet::CellContains(double kx, double ky, double x,
                                  double y) const {
-    const Slot& slot = slots_[FindSlot(kx, ky)];
-    for (int32_t i = slot.head; i >= 0; i = next_[i]) {
-        if (std::fabs(pnt[i].x - x) <= kBasePointTolerance &&
-            std::fabs(pnt[i].y - y) <= kBasePointTolerance)
-            return true;
+    const uint64_t hash = CellHash(kx, ky);
+    const uint32_t tag = Tag(hash);
+    const size_t size = slots_.size();
+    for (size_t i = Home(hash, size);; i = i + 1 == size ? 0 : i + 1) {
+        const Slot& s = slots_[i];
+        if (s.point < 0) return false;
+        if (s.tag != tag) continue;
+        const T1pField& p = pnt[static_cast<size_t>(s.point)];
+        if (std::fabs(p.x - x) <= kBasePointTolerance &&
+            std::fabs(p.y - y) <= kBasePointTolerance)
+            return true;  // any served point within reach will do
     }
-    return false;
 }
 
 bool TBasePointSet::Contains(double x, double y) const {
@@ -65,12 +76,36 @@ bool TBasePointSet::Contains(double x, double y) const {
            (x1 != x0 && y1 != y0 && CellContains(x1, y1, x, y));
 }
 
-void TBasePointSet::Grow() {
+// Rebuilds the table with the given number of slots.
+void TBasePointSet::Grow(size_t slots) {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    slots_.reserve(slots);  // the advice must come before the first touch
+    plat::AdviseLargePages(slots_.data(), slots * sizeof(Slot));
+    slots_.assign(slots, Slot{});
     for (const Slot& s : old) {
-        if (s.head >= 0) slots_[FindSlot(s.kx, s.ky)] = s;
+        if (s.point < 0) continue;
+        const T1pField& p = pnt[static_cast<size_t>(s.point)];
+        size_t i = Home(CellHash(CellKey(p.x), CellKey(p.y)), slots);
+        while (slots_[i].point >= 0) i = i + 1 == slots ? 0 : i + 1;
+        slots_[i] = s;
     }
+}
+
+void TBasePointSet::Prefetch(double x, double y) const {
+#if defined(__GNUC__)
+    if (slots_.empty() || !std::isfinite(x) || !std::isfinite(y)) return;
+    const uint64_t hash = CellHash(CellKey(x - kReach), CellKey(y - kReach));
+    __builtin_prefetch(&slots_[Home(hash, slots_.size())]);
+#else
+    (void)x;
+    (void)y;
+#endif
+}
+
+void TBasePointSet::Reserve(size_t n) {
+    if (SlotsFor(n) > slots_.size()) Grow(SlotsFor(n));
+    pnt.reserve((n + 99) / 100 * 100);
+    plat::AdviseLargePages(pnt.data(), pnt.capacity() * sizeof(T1pField));
 }
 
 void TBasePointSet::Add(double x, double y) {
@@ -79,17 +114,15 @@ void TBasePointSet::Add(double x, double y) {
     const int32_t index = pnn - 1;
     pnt[index].x = x;
     pnt[index].y = y;
-    next_.push_back(-1);
     if (!std::isfinite(x) || !std::isfinite(y)) return;  // never matched
-    if (2 * (used_ + 1) > slots_.size()) Grow();
-    Slot& slot = slots_[FindSlot(CellKey(x), CellKey(y))];
-    if (slot.head < 0) {
-        slot.kx = CellKey(x);
-        slot.ky = CellKey(y);
-        ++used_;
-    }
-    next_[index] = slot.head;
-    slot.head = index;
+    if (4 * (used_ + 1) > 3 * slots_.size())
+        Grow(slots_.empty() ? 1024 : slots_.size() * 2);
+    const uint64_t hash = CellHash(CellKey(x), CellKey(y));
+    const size_t size = slots_.size();
+    size_t i = Home(hash, size);
+    while (slots_[i].point >= 0) i = i + 1 == size ? 0 : i + 1;
+    slots_[i] = Slot{index, Tag(hash)};
+    ++used_;
 }
 
 bool TBasePointSet::Serve(double x, double y) {
@@ -99,11 +132,10 @@ bool TBasePointSet::Serve(double x, double y) {
 }
 
 // Releases the memory too: the run clears the set before the answer is
-// written, and with a million points the set holds some 80 MB.
+// written, and with a million points the set holds some 35 MB.
 void TBasePointSet::Clear() {
     std::vector<T1pField>().swap(pnt);
     pnn = 0;
     std::vector<Slot>().swap(slots_);
     used_ = 0;
-    std::vector<int32_t>().swap(next_);
 }

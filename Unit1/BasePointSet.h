@@ -1,6 +1,7 @@
 // The served base points of one placement run, with a fast duplicate test.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,18 +28,25 @@ public:
     // Contains, else Add; true when the point was new.
     bool Serve(double x, double y);
     void Clear();
+    // Room for n points without growing (the length of pnt still grows
+    // in steps of 100).
+    void Reserve(size_t n);
+    // Starts loading the table's slots for (x, y) into the cache, so that
+    // a later Serve of that point need not wait for memory.
+    void Prefetch(double x, double y) const;
 
 private:
+    // One slot per indexed point, placed by its cell's hash (open
+    // addressing, linear probing); the tag (other bits of the hash)
+    // spares most looks at points of other cells.
     struct Slot {
-        double kx = 0, ky = 0;  // the cell
-        int32_t head = -1;      // its newest point; -1: slot unused
+        int32_t point = -1;  // index into pnt; -1: slot unused
+        uint32_t tag = 0;
     };
 
     bool CellContains(double kx, double ky, double x, double y) const;
-    size_t FindSlot(double kx, double ky) const;
-    void Grow();
+    void Grow(size_t slots);
 
-    std::vector<Slot> slots_;  // open addressing, power-of-two size
+    std::vector<Slot> slots_;  // at most three quarters in use
     size_t used_ = 0;
-    std::vector<int32_t> next_;  // per point: the next older in its cell
 };

@@ -1,6 +1,9 @@
 #include "Unit1/Placement.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "MyFunc/Platform.h"
 
 TProgressLabel::TProgressLabel(Show show, Clock clock)
     : show_(std::move(show)), clock_(std::move(clock)) {}
@@ -24,6 +27,21 @@ void TProgressLabel::Message(const std::u16string& caption) {
     last_ = clock_();
 }
 
+namespace {
+
+// Room for `more` further command lines, in whole blocks of 1000.
+void ReserveLines(TJGdata& JG, size_t more) {
+    const size_t want =
+        (static_cast<size_t>(std::max(JG.t_MemN, 0)) + more + 999) / 1000 *
+        1000;
+    if (want <= JG.t_Mem.capacity()) return;
+    JG.t_Mem.reserve(want);
+    plat::AdviseLargePages(JG.t_Mem.data(),
+                           JG.t_Mem.capacity() * sizeof(std::u16string));
+}
+
+}  // namespace
+
 void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
                   TBasePointSet& served, double x, double y) {
     if (!served.Serve(x, y)) return;
@@ -45,13 +63,30 @@ void RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
     JG.S_Wid(0);
 
     served.Clear();
+    // At most one point per text and dimension: room for all of them at
+    // once, so that neither the set nor the command buffer grows by copying.
+    const size_t most = static_cast<size_t>(std::max(JG.EntTextN, 0)) +
+                        static_cast<size_t>(std::max(JG.EntDimN, 0));
+    served.Reserve(most);
+    ReserveLines(JG, most);
+    // The served-point table is looked up at random: its slots for the
+    // point a few texts ahead are fetched while this one is served.
+    constexpr int32_t kAhead = 16;
     for (int32_t i = 0; i < JG.EntTextN; ++i) {
         progress.Step(u"文字データ検索中", i + 1, JG.EntTextN);
+        if (i + kAhead < JG.EntTextN) {
+            const TJwwEntText& ahead = JG.EntText[i + kAhead];
+            served.Prefetch(ahead.x1, ahead.y1);
+        }
         const TJwwEntText& t = JG.EntText[i];
         AddBasePoint(JG, choice, served, t.x1, t.y1);
     }
     for (int32_t i = 0; i < JG.EntDimN; ++i) {
         progress.Step(u"寸法図形データ検索中", i + 1, JG.EntDimN);
+        if (i + kAhead < JG.EntDimN) {
+            const TJwwEntText& ahead = JG.EntDim[i + kAhead].txt;
+            served.Prefetch(ahead.x1, ahead.y1);
+        }
         const TJwwEntText& t = JG.EntDim[i].txt;
         AddBasePoint(JG, choice, served, t.x1, t.y1);
     }

@@ -1,0 +1,133 @@
+// FloatToText against the rule as written, on many values: the fast road
+// for short decimals must give exactly what the rule gives.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "MyFunc/MyFunc.h"
+
+namespace {
+
+// The rule: the magnitude rounded to 18 significant digits, then to 15
+// (half up on the 16th digit, the carry running left), trailing zeros
+// dropped; plain form for exponents -3 ... 15, else d.dddE[-]x.
+std::string RuleText(double v) {
+    if (std::isnan(v)) return "NAN";
+    std::string out = std::signbit(v) && v != 0.0 ? "-" : "";
+    if (std::isinf(v)) return out.append("INF");
+    if (v == 0.0) return "0";
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v),
+                                   std::chars_format::scientific, 17);
+    std::string digits(1, buf[0]);
+    digits.append(buf + 2, 17);
+    int exponent = std::stoi(std::string(buf + 20, res.ptr)) + 1;
+    digits.resize(16);
+    const bool up = digits[15] >= '5';
+    digits.resize(15);
+    if (up) {
+        int k = 14;
+        while (k >= 0 && digits[k] == '9') digits[k--] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const int n = static_cast<int>(digits.size());
+    if (exponent > 15 || exponent < -3) {
+        out += digits[0];
+        if (n > 1) out.append(".").append(digits, 1);
+        return out.append("E").append(std::to_string(exponent - 1));
+    }
+    if (exponent <= 0)
+        return out.append("0.").append(-exponent, '0').append(digits);
+    for (int k = 0; k < exponent; ++k) out += k < n ? digits[k] : '0';
+    if (n > exponent)
+        out.append(".").append(digits, static_cast<size_t>(exponent));
+    return out;
+}
+
+double Parse(const std::string& text) {
+    double v = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+// Decimals of 1-17 digits across the plain window and past its edges,
+// their neighbouring doubles, halfway cases, the window's edges, the
+// ends of the double range and random bit patterns.
+std::vector<double> Values() {
+    std::vector<double> values;
+    std::mt19937_64 rng(15);
+    const auto digit = [&] { return static_cast<char>('0' + rng() % 10); };
+    for (int k = 0; k < 200'000; ++k) {
+        const int n = 1 + static_cast<int>(rng() % 17);
+        std::string text(1, static_cast<char>('1' + rng() % 9));
+        for (int i = 1; i < n; ++i) text += digit();
+        if (k % 4 == 0) text.back() = '5';  // a half at the last digit
+        text += 'e';
+        text += std::to_string(static_cast<int>(rng() % 26) - 8 - n);
+        const double v = Parse(text);
+        values.insert(values.end(), {v, -v, std::nextafter(v, 0.0),
+                                     std::nextafter(v, INFINITY)});
+    }
+    for (double edge : {1E-4, 1E15, 999999999999999.0, 999999999999999.5,
+                        0.00009999999999999995, 1.0, 0.1, 100.0}) {
+        double below = edge, above = edge;
+        for (int k = 0; k < 50; ++k) {
+            values.insert(values.end(), {below, above});
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, INFINITY);
+        }
+    }
+    const double extremes[] = {0.0,
+                               -0.0,
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::max(),
+                               std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+    values.insert(values.end(), std::begin(extremes), std::end(extremes));
+    for (int k = 0; k < 100'000; ++k) {
+        const double v = std::bit_cast<double>(rng());
+        if (!std::isnan(v)) values.push_back(v);
+    }
+    return values;
+}
+
+TEST(FloatToText, GivesWhatTheRuleGivesOnManyValues) {
+    size_t plain = 0;
+    std::u16string out;
+    for (const double v : Values()) {
+        out.clear();
+        AppendFloatText(out, v);
+        const std::string expected = RuleText(v);
+        ASSERT_EQ(std::string(out.begin(), out.end()), expected)
+            << std::hexfloat << v;
+        plain += expected.find('E') == std::string::npos;
+    }
+    EXPECT_GT(plain, 400'000u);  // the fast road's window is well covered
+}
+
+// The rule's own examples, for the reference itself.
+TEST(FloatToText, ReferenceFollowsTheRuleExamples) {
+    EXPECT_EQ(RuleText(999999999999999.9), "1E15");
+    EXPECT_EQ(RuleText(0.00001), "1E-5");
+    EXPECT_EQ(RuleText(2.0 / 3.0), "0.666666666666667");
+    EXPECT_EQ(RuleText(-2.25), "-2.25");
+    EXPECT_EQ(RuleText(1.5E20), "1.5E20");
+    EXPECT_EQ(RuleText(7.837511776914595), "7.8375117769146");
+}
+
+}  // namespace
