@@ -699,12 +699,17 @@ const Rule* FindRule(const LineTokens& t) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!FileFound(fn)) return false;
-    const plat::TextFileContent file = plat::ReadTextFile(fn);
-    if (!file.ok) return false;
+    std::string bytes;
+    if (!plat::ReadFileBytes(fn, bytes)) return false;
+    ReadTempBytes(bytes);
+    return false;
+}
+
+void TJGdata::ReadTempBytes(std::string_view bytes) {
+    const plat::TextFileContent file = plat::DecodeTextFile(bytes);
     MojiCode = file.encoding == plat::TextEncoding::Utf8;
     ForEachLine(file.text,
                 [this](std::u16string_view line) { ReadTempLine(line); });
-    return false;
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {

@@ -1,0 +1,148 @@
+// What must hold of a container after reading any input whatever.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "JwwGaibu/JwwGaibu.h"
+#include "fuzz/FuzzCheck.h"
+
+namespace fuzz {
+
+// A count within its array, and the array grown in whole blocks of 1000
+// (released while empty).
+template <class T>
+void CheckBlock(int32_t count, const std::vector<T>& array) {
+    FUZZ_CHECK(count >= 0);
+    const size_t n = static_cast<size_t>(count);
+    FUZZ_CHECK(array.size() == (n + 999) / 1000 * 1000);
+}
+
+inline bool InLayerRange(int32_t v) { return v >= 0 && v <= 15; }
+
+// Texts come from one line: no line break and no NUL inside.
+inline bool OneLine(const std::u16string& s) {
+    return s.find_first_of(std::u16string_view(u"\r\n\0", 3)) ==
+           std::u16string::npos;
+}
+
+inline void CheckAttr(const TJwwEntAttr& a) {
+    FUZZ_CHECK(InLayerRange(a.LGrp));
+    FUZZ_CHECK(InLayerRange(a.Lay));
+    FUZZ_CHECK(a.Attr >= 0 && a.Attr <= 31);  // the bits of z1 ... z5
+}
+
+template <class T>
+void CheckAttrs(int32_t count, const std::vector<T>& array) {
+    for (int32_t i = 0; i < count; ++i)
+        CheckAttr(array[static_cast<size_t>(i)].att);
+}
+
+inline void CheckText(const TJwwEntText& t) {
+    FUZZ_CHECK(t.no >= 0 && t.no <= 9);
+    FUZZ_CHECK(t.cc >= 0 && t.cc <= 8);
+    FUZZ_CHECK(OneLine(t.st));
+    FUZZ_CHECK(OneLine(t.fo));
+}
+
+// The invariants of a container that the reader filled.
+inline void CheckReadContainer(const TJGdata& g) {
+    // Fixed tables keep their lengths.
+    FUZZ_CHECK(g.LGrpScale.size() == 16);
+    FUZZ_CHECK(g.Mojisyu.size() == 11);
+    FUZZ_CHECK(g.RGB.size() == 357);
+    FUZZ_CHECK(g.IPoints.size() == 100);
+    FUZZ_CHECK(g.LGrpStat.size() == 16 && g.LGrpName.size() == 16);
+    FUZZ_CHECK(g.LayStat.size() == 256 && g.LayName.size() == 256);
+    FUZZ_CHECK(!g.IPoints[0].flg);
+    FUZZ_CHECK(g.IPointN >= 0);
+    FUZZ_CHECK(InLayerRange(g.CurLGrp) && InLayerRange(g.CurLay));
+    FUZZ_CHECK(OneLine(g.ZumenFile) && OneLine(g.CurFont));
+
+    // Every kind grows in blocks; the index counts every entity once.
+    CheckBlock(g.EntN, g.EntNo);
+    CheckBlock(g.EntLineN, g.EntLine);
+    CheckBlock(g.EntCircN, g.EntCirc);
+    CheckBlock(g.EntArcN, g.EntArc);
+    CheckBlock(g.EntTextN, g.EntText);
+    CheckBlock(g.EntPntN, g.EntPnt);
+    CheckBlock(g.EntMarkN, g.EntMark);
+    CheckBlock(g.EntDimN, g.EntDim);
+    CheckBlock(g.EntBlkN, g.EntBlk);
+    CheckBlock(g.EntSld2N, g.EntSld2);
+    CheckBlock(g.EntSld3N, g.EntSld3);
+    CheckBlock(g.EntSld4N, g.EntSld4);
+    CheckBlock(g.EntSldCN, g.EntSldC);
+    CheckBlock(g.EntSldEN, g.EntSldE);
+    CheckBlock(g.EntSldON, g.EntSldO);
+    CheckBlock(g.EntSldGN, g.EntSldG);
+    const int32_t counts[16] = {0,          g.EntLineN, g.EntCircN, g.EntArcN,
+                                g.EntTextN, g.EntPntN,  g.EntMarkN, g.EntDimN,
+                                g.EntBlkN,  g.EntSld2N, g.EntSld3N, g.EntSld4N,
+                                g.EntSldCN, g.EntSldEN, g.EntSldON, g.EntSldGN};
+    int32_t seen[16] = {};
+    for (int32_t i = 0; i < g.EntN; ++i) {
+        const TJwwEntNo e = g.EntNo[static_cast<size_t>(i)];
+        FUZZ_CHECK(e.yn >= 1 && e.yn <= 15);
+        // Each kind's entries name its elements in order: 0, 1, 2, ...
+        FUZZ_CHECK(e.no == seen[e.yn]);
+        ++seen[e.yn];
+    }
+    for (int k = 1; k <= 15; ++k) FUZZ_CHECK(seen[k] == counts[k]);
+
+    // The writer sent nothing while reading.
+    FUZZ_CHECK(g.t_MemN == 0 && g.t_Mem.empty());
+
+    CheckAttrs(g.EntLineN, g.EntLine);
+    CheckAttrs(g.EntCircN, g.EntCirc);
+    CheckAttrs(g.EntArcN, g.EntArc);
+    CheckAttrs(g.EntTextN, g.EntText);
+    CheckAttrs(g.EntPntN, g.EntPnt);
+    CheckAttrs(g.EntMarkN, g.EntMark);
+    CheckAttrs(g.EntDimN, g.EntDim);
+    CheckAttrs(g.EntBlkN, g.EntBlk);
+    CheckAttrs(g.EntSld2N, g.EntSld2);
+    CheckAttrs(g.EntSld3N, g.EntSld3);
+    CheckAttrs(g.EntSld4N, g.EntSld4);
+    CheckAttrs(g.EntSldCN, g.EntSldC);
+    CheckAttrs(g.EntSldEN, g.EntSldE);
+    CheckAttrs(g.EntSldON, g.EntSldO);
+    CheckAttrs(g.EntSldGN, g.EntSldG);
+    for (int32_t i = 0; i < g.EntLineN; ++i)
+        FUZZ_CHECK(g.EntLine[static_cast<size_t>(i)].CrvNo >= 0);
+    for (int32_t i = 0; i < g.EntTextN; ++i)
+        CheckText(g.EntText[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < g.EntDimN; ++i) {
+        const TJwwEntDim& d = g.EntDim[static_cast<size_t>(i)];
+        FUZZ_CHECK(d.lin.CrvNo == 0 && d.txt.no == 2);
+        CheckAttr(d.lin.att);
+        CheckAttr(d.txt.att);
+        CheckText(d.txt);
+    }
+    for (int32_t i = 0; i < g.EntBlkN; ++i)
+        FUZZ_CHECK(OneLine(g.EntBlk[static_cast<size_t>(i)].nam));
+}
+
+// Whether two containers read the same drawing (the encoding aside).
+inline bool SameDrawing(const TJGdata& a, const TJGdata& b) {
+    return a.ZumenFile == b.ZumenFile && a.Jikukaku == b.Jikukaku &&
+           a.LGrpScale == b.LGrpScale && a.Mojisyu == b.Mojisyu &&
+           a.RGB == b.RGB && a.Zusun == b.Zusun && a.AreaX1 == b.AreaX1 &&
+           a.AreaY2 == b.AreaY2 && a.CurLGrp == b.CurLGrp &&
+           a.CurLay == b.CurLay && a.CurCol == b.CurCol &&
+           a.CurFont == b.CurFont && a.IPoints == b.IPoints &&
+           a.IPointN == b.IPointN && a.LGrpStat == b.LGrpStat &&
+           a.LGrpName == b.LGrpName && a.LayStat == b.LayStat &&
+           a.LayName == b.LayName && a.EntN == b.EntN && a.EntNo == b.EntNo &&
+           a.EntLine == b.EntLine && a.EntCirc == b.EntCirc &&
+           a.EntArc == b.EntArc && a.EntText == b.EntText &&
+           a.EntPnt == b.EntPnt && a.EntMark == b.EntMark &&
+           a.EntDim == b.EntDim && a.EntBlk == b.EntBlk &&
+           a.EntSld2 == b.EntSld2 && a.EntSld3 == b.EntSld3 &&
+           a.EntSld4 == b.EntSld4 && a.EntSldC == b.EntSldC &&
+           a.EntSldE == b.EntSldE && a.EntSldO == b.EntSldO &&
+           a.EntSldG == b.EntSldG;
+}
+
+}  // namespace fuzz
