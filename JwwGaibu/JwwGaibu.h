@@ -195,10 +195,10 @@ public:
     bool MojiCode = false;
     double Jikukaku = 0.0;
     std::u16string ZumenFile;
-    std::vector<double> LGrpScale;  // 16, numbered 0-15
+    std::vector<double> LGrpScale;       // 16, numbered 0-15
     double ZumenXsize = 0.0, ZumenYsize = 0.0;
-    std::vector<TJwwMojisyu> Mojisyu;  // 11, numbered 1-10 (0 unused)
-    std::vector<int32_t> RGB;          // 357, numbered 1-356 (0 unused)
+    std::vector<TJwwMojisyu> Mojisyu;    // 11, numbered 1-10 (0 unused)
+    std::vector<int32_t> RGB;            // 357, numbered 1-356 (0 unused)
     bool Zusun = false;
     double AreaX1 = 0.0, AreaY1 = 0.0, AreaX2 = 0.0, AreaY2 = 0.0;
 
@@ -210,12 +210,12 @@ public:
     std::u16string CurFont;
 
     // Indicated points and layer tables.
-    std::vector<TJwwIndPoint> IPoints;  // 100, positions 0-99
+    std::vector<TJwwIndPoint> IPoints;   // 100, positions 0-99
     int32_t IPointN = 0;
     bool WidF = false;
-    std::vector<int32_t> LGrpStat;         // 16
+    std::vector<int32_t> LGrpStat;       // 16
     std::vector<std::u16string> LGrpName;  // 16
-    std::vector<int32_t> LayStat;          // 256, group * 16 + layer
+    std::vector<int32_t> LayStat;        // 256, group * 16 + layer
     std::vector<std::u16string> LayName;   // 256, group * 16 + layer
 
     // Entities: the index, then each kind's count and array.
@@ -322,14 +322,14 @@ public:
                   double y3);
     void S_Solid4(double x1, double y1, double x2, double y2, double x3,
                   double y3, double x4, double y4);
-    void S_SolidC(double x, double y, double r, double h, double ka, double sa,
-                  double da, int32_t cod);
-    void S_SolidD(double x, double y, double r, double h, double ka, double sa,
-                  double da, int32_t cod);
-    void S_SolidO(double x, double y, double r, double h, double ka, double sa,
-                  double da, double ri);
-    void S_SolidG(double x, double y, double r, double h, double ka, double sa,
-                  double da, double ri);
+    void S_SolidC(double x, double y, double r, double h, double ka,
+                  double sa, double da, int32_t cod);
+    void S_SolidD(double x, double y, double r, double h, double ka,
+                  double sa, double da, int32_t cod);
+    void S_SolidO(double x, double y, double r, double h, double ka,
+                  double sa, double da, double ri);
+    void S_SolidG(double x, double y, double r, double h, double ka,
+                  double sa, double da, double ri);
 
     // Texts and dimensions.
     void S_Text(int32_t no, double x1, double y1, double x2, double y2,
@@ -340,8 +340,8 @@ public:
     // Re-emission of the whole container.
     void S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                   int32_t a6, int32_t a7, int32_t a8);
-    void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                   int32_t a6, int32_t a7, int32_t a8);
+    void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                   int32_t a5, int32_t a6, int32_t a7, int32_t a8);
     void StopJwwGaibu();
 
     // Attribute setters for building entities in memory.
@@ -397,11 +397,13 @@ public:
     void A_SolidC(double ax, double ay, double ar, double ah, double aka,
                   double asa, double ada, int32_t acod);
     void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar,
-                  double ah, double aka, double asa, double ada, int32_t acod);
+                  double ah, double aka, double asa, double ada,
+                  int32_t acod);
     void A_SolidD(double ax, double ay, double ar, double ah, double aka,
                   double asa, double ada, int32_t acod);
     void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar,
-                  double ah, double aka, double asa, double ada, int32_t acod);
+                  double ah, double aka, double asa, double ada,
+                  int32_t acod);
     void A_SolidO(double ax, double ay, double ar, double ah, double aka,
                   double asa, double ada, double ari);
     void A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar,
@@ -430,18 +432,25 @@ private:
                    int32_t a5);
     void S_EntArc(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                   int32_t a5);
-    void S_EntText(int32_t no, int32_t a1, int32_t a2, int32_t a6, int32_t a7);
+    void S_EntText(int32_t no, int32_t a1, int32_t a2, int32_t a6,
+                   int32_t a7);
     void S_EntPnt(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
-    void S_EntMark(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
+    void S_EntMark(int32_t no, int32_t a1, int32_t a2, int32_t a3,
+                   int32_t a5);
     void S_EntDim(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                   int32_t a5, int32_t a6, int32_t a7);
     void S_EntSld2(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8,
                    int32_t a5);
-    void S_EntSld3(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSld4(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSldC(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSld3(int32_t no, int32_t a1, int32_t a2, int32_t a3,
+                   int32_t a8);
+    void S_EntSld4(int32_t no, int32_t a1, int32_t a2, int32_t a3,
+                   int32_t a8);
+    void S_EntSldC(int32_t no, int32_t a1, int32_t a2, int32_t a3,
+                   int32_t a8);
     void S_EntSldE(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8,
                    int32_t a5);
-    void S_EntSldO(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
-    void S_EntSldG(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSldO(int32_t no, int32_t a1, int32_t a2, int32_t a3,
+                   int32_t a8);
+    void S_EntSldG(int32_t no, int32_t a1, int32_t a2, int32_t a3,
+                   int32_t a8);
 };
