@@ -3,7 +3,8 @@
 # bounded time, one after the other, on a copy of its seed corpus under
 # build/fuzz/run/ (the corpus in fuzz/corpus/ is never modified).
 #   bash scripts/fuzz.sh [seconds-per-target] [target ...]
-# Default: 60 s for each of the four targets. Fails when any target finds a
+# Default: 60 s for each of the four targets; 0 runs each seed input once
+# and does no fuzzing. Fails when any target finds a
 # crash, a failed check, a leak, a timeout (10 s for one input) or an
 # out-of-memory (2 GB); the input that did it is kept in
 # build/fuzz/run/<target>/ and the command to reproduce it is printed.
@@ -37,7 +38,9 @@ for t in "${targets[@]}"; do
   cp fuzz/corpus/"$t"/* "$run/corpus/"
   echo "== fuzz $t for ${seconds} s"
   status=0
-  "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  # -max_total_time=0 would mean no limit: 0 runs the seeds only.
+  if [ "$seconds" -gt 0 ]; then bound=-max_total_time=$seconds; else bound=-runs=0; fi
+  "$bin" "$bound" -timeout=10 -rss_limit_mb=2048 \
     -max_len="${max_len[$t]}" -dict="fuzz/dict/${dict[$t]}.dict" \
     -print_final_stats=1 -artifact_prefix="$run/" \
     "$run/corpus" >"$run/log" 2>&1 || status=$?
