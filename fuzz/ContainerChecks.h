@@ -33,17 +33,35 @@ inline void CheckAttr(const TJwwEntAttr& a) {
     FUZZ_CHECK(a.Attr >= 0 && a.Attr <= 31);  // the bits of z1 ... z5
 }
 
-template <class T>
-void CheckAttrs(int32_t count, const std::vector<T>& array) {
-    for (int32_t i = 0; i < count; ++i)
-        CheckAttr(array[static_cast<size_t>(i)].att);
-}
-
 inline void CheckText(const TJwwEntText& t) {
     FUZZ_CHECK(t.no >= 0 && t.no <= 9);
     FUZZ_CHECK(t.cc >= 0 && t.cc <= 8);
     FUZZ_CHECK(OneLine(t.st));
     FUZZ_CHECK(OneLine(t.fo));
+}
+
+// Calls f with the own attributes of every entity held.
+template <class F>
+void ForEachAttr(const TJGdata& g, F&& f) {
+    const auto each = [&f](int32_t count, const auto& array) {
+        for (int32_t i = 0; i < count; ++i)
+            f(array[static_cast<size_t>(i)].att);
+    };
+    each(g.EntLineN, g.EntLine);
+    each(g.EntCircN, g.EntCirc);
+    each(g.EntArcN, g.EntArc);
+    each(g.EntTextN, g.EntText);
+    each(g.EntPntN, g.EntPnt);
+    each(g.EntMarkN, g.EntMark);
+    each(g.EntDimN, g.EntDim);
+    each(g.EntBlkN, g.EntBlk);
+    each(g.EntSld2N, g.EntSld2);
+    each(g.EntSld3N, g.EntSld3);
+    each(g.EntSld4N, g.EntSld4);
+    each(g.EntSldCN, g.EntSldC);
+    each(g.EntSldEN, g.EntSldE);
+    each(g.EntSldON, g.EntSldO);
+    each(g.EntSldGN, g.EntSldG);
 }
 
 // The invariants of a container that the reader filled.
@@ -94,21 +112,7 @@ inline void CheckReadContainer(const TJGdata& g) {
     // The writer sent nothing while reading.
     FUZZ_CHECK(g.t_MemN == 0 && g.t_Mem.empty());
 
-    CheckAttrs(g.EntLineN, g.EntLine);
-    CheckAttrs(g.EntCircN, g.EntCirc);
-    CheckAttrs(g.EntArcN, g.EntArc);
-    CheckAttrs(g.EntTextN, g.EntText);
-    CheckAttrs(g.EntPntN, g.EntPnt);
-    CheckAttrs(g.EntMarkN, g.EntMark);
-    CheckAttrs(g.EntDimN, g.EntDim);
-    CheckAttrs(g.EntBlkN, g.EntBlk);
-    CheckAttrs(g.EntSld2N, g.EntSld2);
-    CheckAttrs(g.EntSld3N, g.EntSld3);
-    CheckAttrs(g.EntSld4N, g.EntSld4);
-    CheckAttrs(g.EntSldCN, g.EntSldC);
-    CheckAttrs(g.EntSldEN, g.EntSldE);
-    CheckAttrs(g.EntSldON, g.EntSldO);
-    CheckAttrs(g.EntSldGN, g.EntSldG);
+    ForEachAttr(g, CheckAttr);
     for (int32_t i = 0; i < g.EntLineN; ++i)
         FUZZ_CHECK(g.EntLine[static_cast<size_t>(i)].CrvNo >= 0);
     for (int32_t i = 0; i < g.EntTextN; ++i)
@@ -124,25 +128,16 @@ inline void CheckReadContainer(const TJGdata& g) {
         FUZZ_CHECK(OneLine(g.EntBlk[static_cast<size_t>(i)].nam));
 }
 
-// Whether two containers read the same drawing (the encoding aside).
-inline bool SameDrawing(const TJGdata& a, const TJGdata& b) {
-    return a.ZumenFile == b.ZumenFile && a.Jikukaku == b.Jikukaku &&
-           a.LGrpScale == b.LGrpScale && a.Mojisyu == b.Mojisyu &&
-           a.RGB == b.RGB && a.Zusun == b.Zusun && a.AreaX1 == b.AreaX1 &&
-           a.AreaY2 == b.AreaY2 && a.CurLGrp == b.CurLGrp &&
-           a.CurLay == b.CurLay && a.CurCol == b.CurCol &&
-           a.CurFont == b.CurFont && a.IPoints == b.IPoints &&
-           a.IPointN == b.IPointN && a.LGrpStat == b.LGrpStat &&
-           a.LGrpName == b.LGrpName && a.LayStat == b.LayStat &&
-           a.LayName == b.LayName && a.EntN == b.EntN && a.EntNo == b.EntNo &&
-           a.EntLine == b.EntLine && a.EntCirc == b.EntCirc &&
-           a.EntArc == b.EntArc && a.EntText == b.EntText &&
-           a.EntPnt == b.EntPnt && a.EntMark == b.EntMark &&
-           a.EntDim == b.EntDim && a.EntBlk == b.EntBlk &&
-           a.EntSld2 == b.EntSld2 && a.EntSld3 == b.EntSld3 &&
-           a.EntSld4 == b.EntSld4 && a.EntSldC == b.EntSldC &&
-           a.EntSldE == b.EntSldE && a.EntSldO == b.EntSldO &&
-           a.EntSldG == b.EntSldG;
+// Whether two containers hold the same entities, attributes included.
+inline bool SameEntities(const TJGdata& a, const TJGdata& b) {
+    return a.EntN == b.EntN && a.EntNo == b.EntNo && a.EntLine == b.EntLine &&
+           a.EntCirc == b.EntCirc && a.EntArc == b.EntArc &&
+           a.EntText == b.EntText && a.EntPnt == b.EntPnt &&
+           a.EntMark == b.EntMark && a.EntDim == b.EntDim &&
+           a.EntBlk == b.EntBlk && a.EntSld2 == b.EntSld2 &&
+           a.EntSld3 == b.EntSld3 && a.EntSld4 == b.EntSld4 &&
+           a.EntSldC == b.EntSldC && a.EntSldE == b.EntSldE &&
+           a.EntSldO == b.EntSldO && a.EntSldG == b.EntSldG;
 }
 
 }  // namespace fuzz

@@ -1,5 +1,8 @@
 // The whole reading of an exchange file from its bytes, in every encoding:
 // no mark (the legacy code page), UTF-8 with mark, UTF-16 LE and BE.
+#include <iconv.h>
+
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +39,35 @@ std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
     return bytes;
 }
 
+// The legacy code page decoded by iconv in one plain pass: a byte that
+// starts no character (or a character cut by the end) becomes U+FFFD and
+// the decoding goes on after it.
+std::u16string ReferenceLegacy(std::string_view bytes) {
+    static const iconv_t cd = iconv_open("UTF-16LE", "CP932");
+    FUZZ_CHECK(cd != reinterpret_cast<iconv_t>(-1));
+    std::u16string out;
+    std::string in(bytes);
+    char* ip = in.data();
+    size_t il = in.size();
+    while (il > 0) {
+        char buf[4096];
+        char* op = buf;
+        size_t ol = sizeof buf;
+        const size_t r = iconv(cd, &ip, &il, &op, &ol);
+        const int err = errno;
+        for (char* p = buf; p + 1 < op; p += 2)
+            out.push_back(
+                static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
+                                      (static_cast<unsigned char>(p[1]) << 8)));
+        if (r != static_cast<size_t>(-1) || err == E2BIG) continue;
+        out.push_back(u'\uFFFD');
+        ++ip;
+        --il;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,6 +76,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g.ReadTempBytes(bytes);
     FUZZ_CHECK(g.MojiCode == bytes.starts_with("\xEF\xBB\xBF"));
     fuzz::CheckReadContainer(g);
+
+    // Without a mark: exactly what iconv gives, and written back in the
+    // code page the same text again (U+FFFD, which it lacks, as "?").
+    if (!g.MojiCode && !bytes.starts_with("\xFF\xFE") &&
+        !bytes.starts_with("\xFE\xFF")) {
+        const std::u16string legacy = plat::DecodeLegacy(bytes);
+        FUZZ_CHECK(legacy == ReferenceLegacy(bytes));
+        std::u16string expected = legacy;
+        for (char16_t& c : expected)
+            if (c == u'\uFFFD') c = u'?';
+        FUZZ_CHECK(plat::DecodeLegacy(plat::EncodeLegacy(legacy)) == expected);
+    }
 
     // The same text in the other encodings decodes to the same text, and
     // so reads as the same drawing (the reading after decoding is one).

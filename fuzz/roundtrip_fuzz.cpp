@@ -25,14 +25,19 @@ void RemoveDir() {
     std::filesystem::remove_all(gDir, ec);
 }
 
-// Re-emits every entity with its own attributes and saves the answer.
-std::string Answer(TJGdata& g) {
-    g.S_Init();
-    g.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+// Saves the answer and reads its bytes.
+std::string Saved(TJGdata& g) {
     g.SaveTempFile(gAnswerFile);
     std::string bytes;
     FUZZ_CHECK(plat::ReadFileBytes(gAnswerFile, bytes));
     return bytes;
+}
+
+// Re-emits every entity with its own attributes and saves the answer.
+std::string Answer(TJGdata& g) {
+    g.S_Init();
+    g.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    return Saved(g);
 }
 
 size_t Count(std::string_view s, std::string_view what) {
@@ -89,13 +94,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(b.EntBlkN == 0);
     FUZZ_CHECK(b.EntN <= a.EntN - a.EntBlkN);
 
-    // After the first trip the numbers are in their text form and the
-    // degenerate entities are gone: another trip changes nothing.
+    // S_EntAll with overrides chosen by the input: the same framing, and
+    // a layer group or layer override in 0..15 lands every entity there.
+    uint32_t h = 2166136261u;  // FNV-1a of the input
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
+    const auto pick = [&h](int32_t lo, int32_t n) {
+        const auto v = static_cast<int32_t>(h % static_cast<uint32_t>(n));
+        h = h / static_cast<uint32_t>(n) + 0x9E3779B9u;
+        return lo + v;
+    };
+    const int32_t a1 = pick(-1, 18), a2 = pick(-1, 18), a3 = pick(-1, 13),
+                  a4 = pick(-1, 11), a5 = pick(-1, 4), a6 = pick(-1, 11),
+                  a7 = pick(-1, 10), a8 = pick(-1, 300);
+    a.StopJwwGaibu();
+    a.S_Init();
+    a.S_EntAll(a1, a2, a3, a4, a5, a6, a7, a8);
+    const std::string overridden = Saved(a);
+    CheckFraming(a, overridden);
+    TJGdata e;
+    e.ReadTempBytes(overridden);
+    fuzz::CheckReadContainer(e);
+    FUZZ_CHECK(e.EntN <= a.EntN - a.EntBlkN);
+    fuzz::ForEachAttr(e, [&](const TJwwEntAttr& att) {
+        FUZZ_CHECK(a1 < 0 || a1 > 15 || att.LGrp == a1);
+        FUZZ_CHECK(a2 < 0 || a2 > 15 || att.Lay == a2);
+    });
+
+    // After the first trip the numbers are in their text form; after the
+    // second the entities that the rounding made degenerate are gone too:
+    // another trip changes no entity. (The current settings may: they come
+    // from the attribute lines, which a refused entity still leaves.)
     TJGdata c;
     c.ReadTempBytes(Answer(b));
     TJGdata d;
     const std::string again = Answer(c);
     d.ReadTempBytes(again);
-    FUZZ_CHECK(fuzz::SameDrawing(c, d));
+    FUZZ_CHECK(fuzz::SameEntities(c, d));
     return 0;
 }
