@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
@@ -128,9 +129,31 @@ inline void CheckReadContainer(const TJGdata& g) {
         FUZZ_CHECK(OneLine(g.EntBlk[static_cast<size_t>(i)].nam));
 }
 
-// Whether two containers hold the same entities, attributes included.
+// The lines with their curves numbered 1, 2, ... in the order in which
+// they first occur: a curve number only tells which lines belong together.
+inline std::vector<TJwwEntLine> CurvesRenumbered(const TJGdata& g) {
+    std::vector<TJwwEntLine> lines(g.EntLine.begin(),
+                                   g.EntLine.begin() + g.EntLineN);
+    std::vector<std::pair<int32_t, int32_t>> seen;  // (old, new)
+    for (TJwwEntLine& l : lines) {
+        if (l.CrvNo <= 0) continue;
+        int32_t renumbered = 0;
+        for (const auto& [from, to] : seen)
+            if (from == l.CrvNo) renumbered = to;
+        if (renumbered == 0) {
+            renumbered = static_cast<int32_t>(seen.size()) + 1;
+            seen.emplace_back(l.CrvNo, renumbered);
+        }
+        l.CrvNo = renumbered;
+    }
+    return lines;
+}
+
+// Whether two containers hold the same entities, attributes included, and
+// the same lines in the same curves.
 inline bool SameEntities(const TJGdata& a, const TJGdata& b) {
-    return a.EntN == b.EntN && a.EntNo == b.EntNo && a.EntLine == b.EntLine &&
+    return a.EntN == b.EntN && a.EntNo == b.EntNo &&
+           CurvesRenumbered(a) == CurvesRenumbered(b) &&
            a.EntCirc == b.EntCirc && a.EntArc == b.EntArc &&
            a.EntText == b.EntText && a.EntPnt == b.EntPnt &&
            a.EntMark == b.EntMark && a.EntDim == b.EntDim &&
