@@ -39,13 +39,15 @@ bool ReadFileBytes(const std::u16string& fn, std::string& bytes);
 // code page, each character it cannot hold written as "?".
 std::string EncodeText(std::u16string_view text, bool utf8);
 
-// Replaces fn with the bytes: written to a temporary file in the same
-// folder, then renamed over fn. On failure the temporary file is removed
-// and false is returned; fn itself is not touched.
+// Replaces fn with the bytes: written to a new file in the same folder,
+// then renamed over fn in one step. The new file has no name while it is
+// written (Linux: an unnamed file; Windows: one marked for deletion), so
+// that a process killed meanwhile leaves none behind. On failure no new
+// file remains and false is returned; fn itself is not touched.
 bool WriteFileReplace(const std::u16string& fn, std::string_view bytes);
 
-// Creates or truncates fn and writes the bytes into it; false when that
-// fails, which may leave fn partly written.
+// Creates or truncates fn (a regular file) and writes the bytes into it;
+// false when that fails, which may leave fn partly written.
 bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes);
 
 // Legacy code page conversions (the system's ANSI code page on Windows;

@@ -368,57 +368,126 @@ std::string EncodeLegacy(std::u16string_view text) {
     return out;
 }
 
+namespace {
+
+// Writes all of bytes at the file's position; false on any failure.
+bool WriteAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The folder part of a native name, for opening a file in it.
+std::string NativeFolder(const std::string& name) {
+    const size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// The name of the next temporary file beside name; the process number
+// keeps concurrent writers apart.
+std::string TempName(const std::string& name, int attempt) {
+    return name + ".tmp" + std::to_string(getpid()) + "_" +
+           std::to_string(attempt);
+}
+
+// Fills the new file fd: the mode of the file it replaces (if any), the
+// bytes, and the bytes on disk.
+bool Fill(int fd, const std::string& name, std::string_view bytes) {
+    struct stat st {};
+    const bool modeOk =
+        stat(name.c_str(), &st) != 0 || fchmod(fd, st.st_mode & 07777) == 0;
+    return modeOk && WriteAll(fd, bytes) && fsync(fd) == 0;
+}
+
+enum class Staged { Done, Failed, Unsupported };
+
+// Writes the bytes into an unnamed file in name's folder and only then
+// links it under a temporary name. Until the link the file has no name
+// at all, so a process killed while writing leaves nothing behind.
+// Unsupported where the file system or kernel offers no unnamed files or
+// /proc is missing; nothing is left behind then either.
+Staged StageUnnamed(const std::string& name, std::string_view bytes,
+                    std::string& temp) {
+    const int fd = open(NativeFolder(name).c_str(),
+                        O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) return Staged::Unsupported;
+    if (!Fill(fd, name, bytes)) {
+        close(fd);
+        return Staged::Failed;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    Staged result = Staged::Failed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = TempName(name, attempt);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(),
+                   AT_SYMLINK_FOLLOW) == 0) {
+            result = Staged::Done;
+            break;
+        }
+        const int error = errno;
+        if (error == ENOENT && access("/proc/self/fd", F_OK) != 0)
+            result = Staged::Unsupported;  // no /proc: no way to a name
+        if (error != EEXIST) break;
+    }
+    if (close(fd) != 0 && result == Staged::Done) {
+        unlink(temp.c_str());
+        result = Staged::Failed;
+    }
+    return result;
+}
+
+// The same with a named temporary file from the start: a process killed
+// while writing leaves it behind.
+Staged StageNamed(const std::string& name, std::string_view bytes,
+                  std::string& temp) {
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = TempName(name, attempt);
+        // O_EXCL keeps it from being anyone else's.
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return Staged::Failed;
+    }
+    if (fd < 0) return Staged::Failed;
+    const bool filled = Fill(fd, name, bytes);
+    if (close(fd) == 0 && filled) return Staged::Done;
+    unlink(temp.c_str());
+    return Staged::Failed;
+}
+
+}  // namespace
+
 bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
     std::string name;
     if (!NativeName(fn, name)) return false;
-    // A new file beside the target, so that the rename stays in one
-    // file system; O_EXCL keeps it from being anyone else's.
+    // The new file is made in the target's folder, so that the rename
+    // stays in one file system and replaces the target in one step.
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = name + ".tmp" + std::to_string(getpid()) + "_" +
-               std::to_string(attempt);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-    // Keep the mode of the file being replaced.
-    struct stat st {};
-    bool ok =
-        stat(name.c_str(), &st) != 0 || fchmod(fd, st.st_mode & 07777) == 0;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), name.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    Staged staged = StageUnnamed(name, bytes, temp);
+    if (staged == Staged::Unsupported) staged = StageNamed(name, bytes, temp);
+    if (staged != Staged::Done) return false;
+    if (rename(temp.c_str(), name.c_str()) == 0) return true;
+    unlink(temp.c_str());
+    return false;
 }
 
 bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
     std::string name;
     if (!NativeName(fn, name)) return false;
+    // Without O_NONBLOCK a FIFO of that name would block the open forever;
+    // only a regular file is truncated and written.
     const int fd =
-        open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false;
-        else
-            done += static_cast<size_t>(n);
-    }
-    ok = fsync(fd) == 0 && ok;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              fcntl(fd, F_SETFL, 0) == 0 && ftruncate(fd, 0) == 0;
+    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
     return close(fd) == 0 && ok;
 }
 

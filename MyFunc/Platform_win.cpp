@@ -198,18 +198,46 @@ std::string EncodeLegacy(std::u16string_view text) {
 
 namespace {
 
-// Creates a new, unique file beside fn; its name goes to temp.
+// Creates a new, unique file beside fn; its name goes to temp. The handle
+// may also delete the file (DELETE access) where the folder allows it.
 HANDLE CreateTempBeside(const std::u16string& fn, std::u16string& temp) {
     const std::u16string pid =
         Utf8ToUtf16(std::to_string(GetCurrentProcessId()));
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = fn + u".tmp" + pid + u"_" + Utf8ToUtf16(std::to_string(attempt));
-        HANDLE h = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr,
+        HANDLE h = CreateFileW(Wide(temp), GENERIC_WRITE | DELETE, 0, nullptr,
                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+            h = CreateFileW(Wide(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
             return h;
     }
     return INVALID_HANDLE_VALUE;
+}
+
+// Marks the file to be deleted when its last handle closes, or clears the
+// mark. The system closes the handles of a process that is killed, so a
+// marked file does not outlive its writer.
+bool SetDeletePending(HANDLE h, bool pending) {
+    FILE_DISPOSITION_INFO info{};
+    info.DeleteFile = pending ? TRUE : FALSE;
+    return SetFileInformationByHandle(h, FileDispositionInfo, &info,
+                                      sizeof info) != FALSE;
+}
+
+// Writes all of bytes at the file's position; false on any failure.
+bool WriteAll(HANDLE h, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk =
+            static_cast<DWORD>(bytes.size() > kSlice ? kSlice : bytes.size());
+        DWORD written = 0;
+        if (!WriteFile(h, bytes.data(), chunk, &written, nullptr) ||
+            written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
 }
 
 }  // namespace
@@ -217,19 +245,16 @@ HANDLE CreateTempBeside(const std::u16string& fn, std::u16string& temp) {
 bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
     if (!ValidName(fn)) return false;
     // A new file beside the target, so that the move stays on one volume.
+    // It is marked for deletion while it is written; a system that cannot
+    // mark it still gets the answer, only without that protection.
     std::u16string temp;
     Handle h(CreateTempBeside(fn, temp));
     if (!h.ok()) return false;
-    bool ok = true;
-    while (ok && !bytes.empty()) {
-        const DWORD chunk =
-            static_cast<DWORD>(bytes.size() > kSlice ? kSlice : bytes.size());
-        DWORD written = 0;
-        ok = WriteFile(h.get(), bytes.data(), chunk, &written, nullptr) &&
-             written > 0;
-        bytes.remove_prefix(written);
-    }
+    const bool marked = SetDeletePending(h.get(), true);
+    bool ok = WriteAll(h.get(), bytes);
     ok = FlushFileBuffers(h.get()) && ok;
+    // A file still marked vanishes at the close: nothing to clean up.
+    if (marked && !(ok && SetDeletePending(h.get(), false))) return false;
     h.close();
     ok = ok && MoveFileExW(Wide(temp), Wide(fn),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
@@ -242,15 +267,7 @@ bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
     Handle h(CreateFileW(Wide(fn), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.ok()) return false;
-    bool ok = true;
-    while (ok && !bytes.empty()) {
-        const DWORD chunk =
-            static_cast<DWORD>(bytes.size() > kSlice ? kSlice : bytes.size());
-        DWORD written = 0;
-        ok = WriteFile(h.get(), bytes.data(), chunk, &written, nullptr) &&
-             written > 0;
-        bytes.remove_prefix(written);
-    }
+    const bool ok = WriteAll(h.get(), bytes);
     return FlushFileBuffers(h.get()) && ok;
 }
 
