@@ -274,6 +274,8 @@ public:
 
     // Reading the host's exchange file.
     bool OpenTempFile(const std::u16string& fn);
+    // The same from the file's bytes, as OpenTempFile has read them.
+    void ReadTempBytes(std::string_view bytes);
 
     // Command buffer and answer file.
     void SendMem(const std::u16string& s);

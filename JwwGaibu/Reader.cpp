@@ -844,6 +844,11 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     if (!FileFound(fn)) return false;
     std::string bytes;
     if (!plat::ReadFileBytes(fn, bytes)) return false;
+    ReadTempBytes(bytes);
+    return false;
+}
+
+void TJGdata::ReadTempBytes(std::string_view bytes) {
     plat::TextBlocks blocks(bytes);
     MojiCode = blocks.encoding() == plat::TextEncoding::Utf8;
     if (blocks.encoding() == plat::TextEncoding::Legacy || MojiCode) {
@@ -868,7 +873,6 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     std::u16string block;
     while (blocks.Next(block))
         if (!ReadLines(*this, block)) break;  // a NUL ended the text
-    return false;
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {

@@ -53,10 +53,16 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 }
 
 TSettings ReadSettings(const std::u16string& datFile) {
+    std::string bytes;
+    if (datFile.empty() || !plat::FileExists(datFile) ||
+        !plat::ReadFileBytes(datFile, bytes))
+        return TSettings{};
+    return SettingsFromBytes(bytes);
+}
+
+TSettings SettingsFromBytes(std::string_view bytes) {
     TSettings s;
-    if (datFile.empty() || !plat::FileExists(datFile)) return s;
-    const plat::TextFileContent content = plat::ReadTextFile(datFile);
-    if (!content.ok) return s;
+    const plat::TextFileContent content = plat::DecodeTextFile(bytes);
     const std::vector<std::u16string> lines = SplitLines(content.text);
     int32_t* const ints[] = {&s.Fmx, &s.Fmy, &s.stp, &s.tm1, nullptr, &s.col};
     for (size_t i = 0; i < lines.size() && i < 6; ++i) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TSettings {
@@ -30,6 +31,8 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 // Reads the settings file: defaults for a missing or unreadable file and
 // for missing lines; a line that does not read as a number gives 0.
 TSettings ReadSettings(const std::u16string& datFile);
+// The same from the file's bytes.
+TSettings SettingsFromBytes(std::string_view bytes);
 
 // The file's bytes: UTF-8 with byte-order mark, CR LF after every line.
 std::string SettingsBytes(const TSettings& s);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: Linux debug (AddressSanitizer and UBSan),
 # Linux release (with the benchmarks built), and the Windows build, whose
-# unit tests run under Wine. Any failure fails the script.
-#   K327_SKIP_DEPS=1  skip installing the packages (they are there already)
+# unit tests run under Wine; then each libFuzzer target for a bounded time.
+# Any failure fails the script.
+#   K327_SKIP_DEPS=1     skip installing the packages (they are there already)
+#   K327_FUZZ_SECONDS=N  fuzz each target N s (default 60; 0 runs its seeds only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
@@ -13,4 +15,7 @@ for preset in linux-debug linux-release windows; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+# Each fuzz target for a bounded time (K327_FUZZ_SECONDS, default 60).
+echo "== fuzz"
+bash scripts/fuzz.sh "${K327_FUZZ_SECONDS:-60}"
 echo "all tests passed in $((SECONDS - start)) s"
