@@ -8,6 +8,7 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Platform.h"
 #include "jwg/Commands.h"
 
 namespace {
@@ -18,7 +19,8 @@ constexpr std::string_view kReemitUsage =
     "                  FILE [-o OUT]\n"
     "\n"
     "Reads the exchange file FILE, writes every entity back as commands and\n"
-    "saves that answer over FILE, or to OUT. Options:\n"
+    "saves that answer over FILE, or to OUT. When the answer cannot be\n"
+    "written over FILE, FILE is left as it was. Options:\n"
     "  --curves   gather the lines of each curve into one polyline block\n"
     "  --lgrp N   layer group 0-15 for every entity\n"
     "  --lay N    layer 0-15 for every entity\n"
@@ -60,6 +62,7 @@ struct ReemitRequest {
     std::array<int32_t, 8> a = {-1, -1, -1, -1, -1, -1, -1, -1};
     std::u16string file;
     std::u16string out;
+    bool inPlace = false;  // no -o: the answer goes over FILE itself
 };
 
 // Parses the command line; on an error returns nothing and has said why.
@@ -94,7 +97,8 @@ std::optional<ReemitRequest> ParseArgs(const JwgArgs& args, std::ostream& err) {
         }
     }
     if (req.file.empty()) return fail("expected one FILE");
-    if (req.out.empty()) req.out = req.file;
+    req.inPlace = req.out.empty();
+    if (req.inPlace) req.out = req.file;
     return req;
 }
 
@@ -112,6 +116,12 @@ int CmdReemit(const JwgArgs& args, std::ostream& out, std::ostream& err) {
         return 2;
     }
 
+    // Over FILE itself, the library deletes FILE when the answer cannot be
+    // written (the host must not carry out its own lines); here FILE is the
+    // user's drawing, so its bytes are kept to be put back.
+    std::string original;
+    const bool kept = req->inPlace && plat::ReadFileBytes(req->file, original);
+
     // Exactly the calls a transformation would make.
     TJGdata g;
     g.OpenTempFile(req->file);
@@ -125,7 +135,10 @@ int CmdReemit(const JwgArgs& args, std::ostream& out, std::ostream& err) {
 
     // The writer reports nothing; a failed save leaves no file behind.
     if (!FileFound(req->out)) {
-        err << "jwg reemit: cannot write " << Utf16ToUtf8(req->out) << "\n";
+        err << "jwg reemit: cannot write " << Utf16ToUtf8(req->out);
+        if (kept && plat::WriteFileReplace(req->file, original))
+            err << "; the file is as it was";
+        err << "\n";
         return 1;
     }
     return 0;

@@ -79,6 +79,21 @@ expect 1 "$work/in/host.txt" -o "$full/out.txt"
 echo "old answer file on a full disk: deleted, exit 1"
 rm -f "$full/filler"
 
+# jwg reemit over the user's own file (no -o), with an answer longer than
+# the file: neither a new file nor the answer in place fits. The library
+# then deletes the file; jwg must put the drawing back as it was.
+for i in $(seq 300); do printf 'ci 1e9 1e9 1e9\r\n'; done >"$work/in/drawing.txt"
+cp "$work/in/drawing.txt" "$full/drawing.txt"
+fill
+got=0
+"$jwg" reemit "$full/drawing.txt" >/dev/null 2>"$work/in/err" || got=$?
+[ "$got" -eq 1 ] || fail "jwg reemit in place on a full disk: exit $got"
+cmp "$full/drawing.txt" "$work/in/drawing.txt" || fail "the drawing was not put back"
+extra=$(ls -A "$full" | grep -v -x -e filler -e drawing.txt || true)
+[ -z "$extra" ] || fail "left behind: $extra"
+echo "jwg reemit over its own file on a full disk: the file as it was, exit 1"
+rm -f "$full/filler" "$full/drawing.txt"
+
 # Without /proc no unnamed file can be given a name: the answer goes
 # through a named temporary file instead. (The sanitizers need /proc.)
 if ! ldd "$jwg" 2>/dev/null | grep -q libasan; then
