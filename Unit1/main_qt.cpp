@@ -1,5 +1,6 @@
 // k327 on Linux: the dialog on Qt 6 Widgets. Takes no arguments of its own.
 #include <QApplication>
+#include <QThreadPool>
 
 #include "Unit1/DialogText.h"
 #include "Unit1/QtView.h"
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
     TQtForm1 form;
     form.show();
     app.exec();
+    // Qt paints large areas on worker threads of its global pool; join
+    // them before the application goes, so the process ends cleanly.
+    QThreadPool::globalInstance()->waitForDone();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QThreadPool>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -293,5 +294,9 @@ TEST_F(QtDialog, Screenshot) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    // Qt fills large areas on worker threads of its global pool; join them
+    // while the application is still there, so none is cut off at exit.
+    QThreadPool::globalInstance()->waitForDone();
+    return failed;
 }
