@@ -62,11 +62,12 @@ private:
     std::filesystem::path dir_;
 };
 
-// Processes events until done() holds or a second has passed.
+// Processes events until done() holds or ten seconds have passed (the
+// valgrind run on a busy machine needs far more than a second).
 bool WaitFor(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 1000) {
+    while (!done() && timer.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QTest::qWait(10);
     }
