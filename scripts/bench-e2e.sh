@@ -90,12 +90,20 @@ for kind in $FILE_KINDS; do
     measure cat "$file"
     cat_s=$MEDIAN_S cat_cpu=$MEDIAN_CPU
 
-    for cmd in "wc -l" "cat" "jwg place" "jwg reemit --curves"; do
+    cmds=("wc -l" "cat" "jwg place" "jwg reemit --curves")
+    # The same place run with glibc's heap on large pages (a setting of the
+    # machine, read by the C library at start, not by jwg): most of the
+    # system time of a big run is page faults on fresh memory.
+    [ "$kind" = texts ] && cmds+=("jwg place, heap on large pages")
+    for cmd in "${cmds[@]}"; do
       case $cmd in
         "wc -l") s=$wc_s; cpu=$wc_cpu; peak=""; lines="" ;;
         "cat") s=$cat_s; cpu=$cat_cpu; peak=""; lines="" ;;
         "jwg place")
           measure "$JWG" place "$file" -o "$answer"
+          s=$MEDIAN_S; cpu=$MEDIAN_CPU; peak=$PEAK_KB; lines=$(answer_lines) ;;
+        "jwg place, heap on large pages")
+          measure env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$JWG" place "$file" -o "$answer"
           s=$MEDIAN_S; cpu=$MEDIAN_CPU; peak=$PEAK_KB; lines=$(answer_lines) ;;
         "jwg reemit --curves")
           measure "$JWG" reemit --curves "$file" -o "$answer"
@@ -134,6 +142,10 @@ targets() {
     v=$(awk -v s="${SECONDS_OF[$k|$big]}" -v b="$(stat -c %s "$OUT_DIR/texts-$big.txt")" 'BEGIN { printf "%.0f", b / 1e6 / s }')
     echo "- \`jwg place\`, 10^6 texts: $v MB/s wall, $(awk -v c="${CPU_OF[$k|$big]}" -v b="$(stat -c %s "$OUT_DIR/texts-$big.txt")" 'BEGIN { if (c > 0) printf "%.0f", b / 1e6 / c; else printf "–" }') MB/s of CPU time (target at least 100)"
     echo "- peak memory of \`jwg place\`, 10^6 texts: ${RSS_RATIO_OF[$k|$big]}× the file (target at most 8×)"
+    k="texts|jwg place, heap on large pages"
+    [ -n "${SECONDS_OF[$k|$big]:-}" ] &&
+      echo "- the same with GLIBC_TUNABLES=glibc.malloc.hugetlb=1: $(awk -v s="${SECONDS_OF[$k|$big]}" -v b="$(stat -c %s "$OUT_DIR/texts-$big.txt")" 'BEGIN { printf "%.0f", b / 1e6 / s }') MB/s wall"
+    k="texts|jwg place"
   fi
   for k in "texts|jwg place" "mixed|jwg place" "texts|jwg reemit --curves" "mixed|jwg reemit --curves"; do
     [ -n "${GROWTH_OF[$k|$big]:-}" ] && [ -n "${SECONDS_OF[$k|$mid]:-}" ] &&
