@@ -13,6 +13,7 @@
 #include "MyFunc/Platform.h"
 #include "fuzz/ContainerChecks.h"
 #include "fuzz/FuzzCheck.h"
+#include "tests/unit/Utf16Bytes.h"
 
 namespace {
 
@@ -27,16 +28,6 @@ bool HasLoneSurrogate(std::u16string_view s) {
         if (c >= 0xD800 && c <= 0xDFFF) return true;
     }
     return false;
-}
-
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t c : text) {
-        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c);
-        bytes += bigEndian ? hi : lo;
-        bytes += bigEndian ? lo : hi;
-    }
-    return bytes;
 }
 
 // The legacy code page decoded by iconv in one plain pass: a byte that
@@ -94,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string text = plat::DecodeTextFile(bytes).text;
     for (const bool bigEndian : {false, true}) {
         const plat::TextFileContent other =
-            plat::DecodeTextFile(Utf16Bytes(text, bigEndian));
+            plat::DecodeTextFile(reader_test::Utf16Bytes(text, bigEndian));
         FUZZ_CHECK(other.ok && other.text == text);
     }
     if (!HasLoneSurrogate(text)) {

@@ -11,6 +11,7 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
+#include "tests/unit/Utf16Bytes.h"
 
 namespace reader_test {
 
@@ -41,18 +42,6 @@ inline void ReadFile(TJGdata& g, const std::filesystem::path& path) {
 // Reads text (lines separated by LF) as a UTF-8 file with byte-order mark.
 inline void ReadText(TJGdata& g, std::u16string_view text) {
     ReadFile(g, WriteFile("\xEF\xBB\xBF" + Utf16ToUtf8(text)));
-}
-
-// The text as UTF-16 with byte-order mark, code unit by code unit (lone
-// surrogates included).
-inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t c : text) {
-        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c);
-        bytes += bigEndian ? hi : lo;
-        bytes += bigEndian ? lo : hi;
-    }
-    return bytes;
 }
 
 }  // namespace reader_test
