@@ -14,6 +14,8 @@ rm -rf "$work"
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=answer_outcome.sh
+source "$(dirname "$0")/answer_outcome.sh"
 
 "$jwgen" --count 1000000 --mix texts -o "$work/host.txt" 2>/dev/null
 
@@ -43,15 +45,7 @@ for moment in "--ms $((run_ms / 5))" "--ms $((run_ms / 2))" \
   if [ "$status" -eq 0 ] && [[ $moment == --bytes* ]]; then
     killed_writing=$((killed_writing + 1))
   fi
-  names=$(ls -A "$dir")
-  [ "$names" = JWC_TEMP.TXT ] || fail "$what: the folder holds: $names"
-  if cmp -s "$dir/JWC_TEMP.TXT" "$work/host.txt"; then
-    echo "$what: the host's file, untouched"
-  elif cmp -s "$dir/JWC_TEMP.TXT" "$work/ref/JWC_TEMP.TXT"; then
-    echo "$what: the complete answer"
-  else
-    fail "$what: a partial or foreign answer"
-  fi
+  check_outcome "$what" "$dir" "$work"
 done
 [ "$killed_writing" -gt 0 ] || fail "never caught jwg while it wrote the answer"
 echo "kill test: all cases passed"

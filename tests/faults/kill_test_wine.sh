@@ -15,6 +15,8 @@ rm -rf "$work"
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=answer_outcome.sh
+source "$(dirname "$0")/answer_outcome.sh"
 
 bash "$wine_run" "$gen" texts 200000 "$work/host.txt" >/dev/null
 mkdir "$work/ref"
@@ -56,15 +58,7 @@ for moment in writing writing writing half; do
     [ "$(ls -A "$dir")" = JWC_TEMP.TXT ] && break
     sleep 0.1
   done
-  names=$(ls -A "$dir")
-  [ "$names" = JWC_TEMP.TXT ] || fail "$what: the folder holds: $names"
-  if cmp -s "$dir/JWC_TEMP.TXT" "$work/host.txt"; then
-    echo "$what: the host's file, untouched"
-  elif cmp -s "$dir/JWC_TEMP.TXT" "$work/ref/JWC_TEMP.TXT"; then
-    echo "$what: the complete answer"
-  else
-    fail "$what: a partial or foreign answer"
-  fi
+  check_outcome "$what" "$dir" "$work"
 done
 [ "$caught" -gt 0 ] || fail "never caught jwg.exe while it wrote the answer"
 echo "kill test under Wine: all cases passed"
