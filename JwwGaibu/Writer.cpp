@@ -119,9 +119,6 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     // length limit), the host's file itself is overwritten. When it cannot
     // be written, the host's own file must not stay behind either: the host
     // would carry out its entity lines as commands.
-    if (!plat::WriteFileReplace(fn, bytes) &&
-        !plat::WriteFileInPlace(fn, bytes) && FileFound(fn)) {
-        DeleteFileSafe(fn);
-    }
+    SaveFileWhole(fn, bytes);
     return false;
 }

@@ -465,6 +465,14 @@ bool DeleteFileSafe(const std::u16string& fn) {
     return !fn.empty() && plat::RemoveFile(fn);
 }
 
+bool SaveFileWhole(const std::u16string& fn, std::string_view bytes) {
+    if (fn.empty()) return false;
+    if (plat::WriteFileReplace(fn, bytes) || plat::WriteFileInPlace(fn, bytes))
+        return true;
+    if (FileFound(fn)) DeleteFileSafe(fn);
+    return false;
+}
+
 bool EscPressed() { return plat::EscDown(); }
 
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {

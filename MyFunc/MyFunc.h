@@ -42,6 +42,11 @@ int32_t SurrogateKind(const std::u16string& c);
 
 bool FileFound(const std::u16string& fn);
 bool DeleteFileSafe(const std::u16string& fn);
+// Writes fn whole or not at all: a new file renamed over it; where its
+// folder takes no new file, fn itself in place; when that fails too, fn
+// is deleted, so that no half-written file stays behind. True when the
+// bytes were written.
+bool SaveFileWhole(const std::u16string& fn, std::string_view bytes);
 bool EscPressed();
 
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b);

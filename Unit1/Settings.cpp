@@ -89,9 +89,5 @@ std::string SettingsBytes(const TSettings& s) {
 }
 
 bool WriteSettings(const std::u16string& datFile, const TSettings& s) {
-    if (!datFile.empty() && plat::WriteFileReplace(datFile, SettingsBytes(s)))
-        return true;
-    if (!datFile.empty() && plat::FileExists(datFile))
-        plat::RemoveFile(datFile);
-    return false;
+    return SaveFileWhole(datFile, SettingsBytes(s));
 }

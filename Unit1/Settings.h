@@ -37,6 +37,7 @@ TSettings SettingsFromBytes(std::string_view bytes);
 // The file's bytes: UTF-8 with byte-order mark, CR LF after every line.
 std::string SettingsBytes(const TSettings& s);
 
-// Replaces the settings file; when that fails the file is deleted, so that
-// the next start uses the defaults. False when writing failed.
+// Writes the settings file whole (replaced, or in place where the folder
+// takes no new file); when that fails the file is deleted, so that the
+// next start uses the defaults. False when writing failed.
 bool WriteSettings(const std::u16string& datFile, const TSettings& s);

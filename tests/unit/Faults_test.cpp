@@ -211,9 +211,9 @@ TEST(Faults, AnswerAndSettingsAreWholeOldOrAbsent) {
         {"DiskFullForAnswer", Fault::DiskFullForAnswer, absent, settings},
         // Nothing can be changed: both files stay as they were.
         {"ReadOnlyFolder", Fault::ReadOnlyFolder, host, kOldSettings},
-        // The answer goes into the host's file in place; the settings
-        // file is only ever replaced whole, so it keeps the old content.
-        {"ReadOnlyFolderOnly", Fault::ReadOnlyFolderOnly, answer, kOldSettings},
+        // A folder that takes no new file, with both files writable: each
+        // is written in place, so the choices still stick.
+        {"ReadOnlyFolderOnly", Fault::ReadOnlyFolderOnly, answer, settings},
         {"NamesAreFolders", Fault::NamesAreFolders, "(folder)", "(folder)"},
     };
     const auto state = [](const fs::path& p) {

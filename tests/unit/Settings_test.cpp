@@ -117,9 +117,11 @@ TEST(SettingsFile, EveryFormOfTheFileReadsIntoTheDialog) {
         ToolRun run(folder);
         run.form.FormShow();
         const FakeFormView& v = run.view;
-        EXPECT_EQ(
-            (Shown{v.left, v.top, v.checkedRadio, v.combo1, v.edit1, v.combo2}),
-            c.shown);
+        // The position as read (where the window goes is the placement's
+        // business: an off-screen one is centred).
+        EXPECT_EQ((Shown{TForm1Probe::Fmx(run.form), TForm1Probe::Fmy(run.form),
+                         v.checkedRadio, v.combo1, v.edit1, v.combo2}),
+                  c.shown);
     }
 }
 
@@ -197,19 +199,19 @@ TEST(SettingsFile, ScaleTextBecomesOneWhenNotAboveZero) {
     }
 }
 
-TEST(SettingsFile, FailedWriteDeletesTheOldFile) {
+TEST(SettingsFile, WrittenInPlaceWhereNoNewFileFitsBeside) {
     // A settings file whose name has the longest length a folder entry
     // may have: it exists, but no temporary file can be made beside it.
+    // The choices are written into the file itself.
     const std::string exe(251, 'k');
     ToolFolder folder;
     folder.Write(exe + ".dat", "1\r\n2\r\n");
-    ASSERT_TRUE(folder.Exists(exe + ".dat"));
     ToolRun run(folder, exe);
     run.form.FormShow();
     EXPECT_EQ(run.view.left, 1);
+    run.view.left = 30;
     run.form.Button1Click();
-    EXPECT_FALSE(folder.Exists(exe + ".dat"));
-    // The answer to the host was written before and is not affected.
+    EXPECT_EQ(folder.Read(exe + ".dat"), SettingsBytes({30, 2, 0, 0, 1, 0}));
     EXPECT_TRUE(folder.Exists("JWC_TEMP.TXT"));
 }
 
