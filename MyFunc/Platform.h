@@ -8,8 +8,11 @@
 
 namespace plat {
 
-// Full name of the running executable.
+// Full name of the running executable; empty when the system cannot tell.
 std::u16string ExecutablePath();
+// Tests substitute the answer; nullptr restores the system's.
+using ExecutablePathProbe = std::u16string (*)();
+void SetExecutablePathProbe(ExecutablePathProbe probe);
 
 // True when fn names an existing file (not a folder), links followed.
 bool FileExists(const std::u16string& fn);
@@ -92,8 +95,13 @@ void AdviseLargePages(void* p, std::size_t bytes);
 // Strict UTF-8 decoding: false (and no text) on any invalid sequence.
 bool DecodeUtf8Strict(std::string_view bytes, std::u16string& out);
 
-// Whether Esc is held down now. Tests substitute the key state.
+// Whether the user asks to abandon the run now: the Esc key held down
+// (Windows), or an interrupt (Ctrl-C) received since CatchInterrupt.
+// Tests substitute the answer.
 bool EscDown();
+// From now on Ctrl-C does not end the program at once: EscDown reports it,
+// so that a long run can abandon its answer and leave files as they were.
+void CatchInterrupt();
 using EscProbe = bool (*)();
 void SetEscProbe(EscProbe probe);  // nullptr restores the real key state
 

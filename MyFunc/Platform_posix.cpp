@@ -1,10 +1,9 @@
 // The platform seam on Linux: POSIX calls and glibc's iconv.
 #include <fcntl.h>
 #include <iconv.h>
-#include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -280,34 +279,19 @@ size_t AppendAsciiRun(std::basic_string_view<In> in, size_t from, Out& out) {
 
 EscProbe gEscProbe = nullptr;
 
-// An Esc byte waiting on a terminal's standard input.
-bool TerminalEsc() {
-    // Only a foreground process may change the terminal's mode (others
-    // would be stopped by SIGTTOU).
-    if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) != getpgrp())
-        return false;
-    termios saved{};
-    if (tcgetattr(STDIN_FILENO, &saved) != 0) return false;
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
-    bool esc = false;
-    pollfd pfd{STDIN_FILENO, POLLIN, 0};
-    while (poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN)) {
-        std::array<char, 64> buf{};
-        const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
-        if (n <= 0) break;
-        for (ssize_t k = 0; k < n; ++k) esc = esc || buf[k] == '\x1B';
-    }
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    return esc;
-}
+// Set by the SIGINT handler of CatchInterrupt, never cleared: a user's
+// Ctrl-C stands until the program ends.
+volatile sig_atomic_t gInterrupted = 0;
+
+extern "C" void OnInterrupt(int) { gInterrupted = 1; }
 
 }  // namespace
 
-std::u16string ExecutablePath() {
+namespace {
+
+ExecutablePathProbe gExecutablePathProbe = nullptr;
+
+std::u16string SystemExecutablePath() {
     std::string buf(256, '\0');
     for (;;) {
         const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
@@ -318,6 +302,17 @@ std::u16string ExecutablePath() {
         }
         buf.resize(buf.size() * 2);
     }
+}
+
+}  // namespace
+
+std::u16string ExecutablePath() {
+    return gExecutablePathProbe ? gExecutablePathProbe()
+                                : SystemExecutablePath();
+}
+
+void SetExecutablePathProbe(ExecutablePathProbe probe) {
+    gExecutablePathProbe = probe;
 }
 
 bool FileExists(const std::u16string& fn) {
@@ -565,7 +560,17 @@ bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
     return close(fd) == 0 && ok;
 }
 
-bool EscDown() { return gEscProbe ? gEscProbe() : TerminalEsc(); }
+// On Linux the "Esc key" of a run is the terminal's interrupt, Ctrl-C:
+// it takes no typed input away and is what a terminal user expects.
+bool EscDown() { return gEscProbe ? gEscProbe() : gInterrupted != 0; }
+
+void CatchInterrupt() {
+    struct sigaction sa {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, nullptr);
+}
 
 void SetEscProbe(EscProbe probe) { gEscProbe = probe; }
 

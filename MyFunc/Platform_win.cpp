@@ -42,12 +42,25 @@ private:
 
 EscProbe gEscProbe = nullptr;
 
+// Set by the console's Ctrl-C handler of CatchInterrupt, never cleared.
+volatile LONG gInterrupted = 0;
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+    if (event != CTRL_C_EVENT) return FALSE;  // the default: end the program
+    InterlockedExchange(&gInterrupted, 1);
+    return TRUE;
+}
+
 // The API takes int lengths: convert in slices well below INT_MAX.
 constexpr size_t kSlice = 1u << 24;
 
 }  // namespace
 
-std::u16string ExecutablePath() {
+namespace {
+
+ExecutablePathProbe gExecutablePathProbe = nullptr;
+
+std::u16string SystemExecutablePath() {
     std::u16string buf(MAX_PATH, u'\0');
     for (;;) {
         const DWORD n =
@@ -61,6 +74,17 @@ std::u16string ExecutablePath() {
         if (buf.size() >= 32768) return {};
         buf.resize(buf.size() * 2);
     }
+}
+
+}  // namespace
+
+std::u16string ExecutablePath() {
+    return gExecutablePathProbe ? gExecutablePathProbe()
+                                : SystemExecutablePath();
+}
+
+void SetExecutablePathProbe(ExecutablePathProbe probe) {
+    gExecutablePathProbe = probe;
 }
 
 bool FileExists(const std::u16string& fn) {
@@ -286,8 +310,10 @@ bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
 
 bool EscDown() {
     if (gEscProbe) return gEscProbe();
-    return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+    return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0 || gInterrupted != 0;
 }
+
+void CatchInterrupt() { SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
 void SetEscProbe(EscProbe probe) { gEscProbe = probe; }
 

@@ -1,5 +1,8 @@
 #include "Unit1/Form.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "MyFunc/Platform.h"
@@ -19,7 +22,36 @@ std::vector<std::u16string> ColourItems() {
     return items;
 }
 
+bool Overlaps(const TScreenRect& a, const TScreenRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom &&
+           b.top < a.bottom;
+}
+
+// The start of a span of length size centred in [from, to); its start
+// when it does not fit.
+int32_t Centred(int32_t from, int32_t to, int32_t size) {
+    const int64_t start = (int64_t{from} + to - size) / 2;
+    return static_cast<int32_t>(start < from ? from : start);
+}
+
 }  // namespace
+
+TWindowPos PlaceWindow(int32_t left, int32_t top, const TScreenLayout& screen) {
+    const int64_t right = int64_t{left} + screen.windowWidth;
+    const int64_t bottom = int64_t{top} + screen.titleBarHeight;
+    const auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                std::numeric_limits<int32_t>::max()));
+    };
+    const TScreenRect titleBar{left, top, clamp(right), clamp(bottom)};
+    for (const TScreenRect& monitor : screen.monitors) {
+        if (Overlaps(titleBar, monitor)) return {left, top};
+    }
+    const TScreenRect& work = screen.primaryWorkArea;
+    return {Centred(work.left, work.right, screen.windowWidth),
+            Centred(work.top, work.bottom, screen.windowHeight)};
+}
 
 TForm1::TForm1(TFormView& view)
     : view_(view), clock_([] { return std::chrono::steady_clock::now(); }) {}
@@ -35,15 +67,18 @@ void TForm1::SetExecutablePath(std::u16string path) {
 void TForm1::FormShow() {
     const std::u16string exe =
         exePath_.empty() ? plat::ExecutablePath() : exePath_;
+    // Without its own folder the tool must not fall back on the current
+    // one: it reads nothing, shows the defaults and writes nothing.
     ExeDir = FolderOf(exe);
-    DatFile = ChangeExtension(exe, u".dat");
+    DatFile = ExeDir.empty() ? u"" : ChangeExtension(exe, u".dat");
     OpenDatFile();
-    view_.MoveWindowTo(Fmx, Fmy);
+    const TWindowPos at = PlaceWindow(Fmx, Fmy, view_.Screen());
+    view_.MoveWindowTo(at.left, at.top);
     view_.SetLabelMCaption(u"");
     OKflag = false;
 
     JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
+    if (!ExeDir.empty()) JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
     JG->S_Init();
 
     view_.CheckRadioButton(stp == 1 ? 2 : 1);
@@ -75,7 +110,7 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::FormClose() {
-    if (OKflag && JG) {
+    if (OKflag && JG && !ExeDir.empty()) {
         RunGaibuProc();
         Fmx = view_.WindowLeft();
         Fmy = view_.WindowTop();
@@ -99,7 +134,9 @@ void TForm1::SaveDatFile() {
 }
 
 void TForm1::RunGaibuProc() {
-    if (!JG) return;  // nothing was read: FormShow never ran
+    // Nothing was read (FormShow never ran), or there is no folder to
+    // answer in.
+    if (!JG || ExeDir.empty()) return;
     TProgressLabel progress(
         [this](const std::u16string& caption) {
             view_.SetLabelMCaption(caption);

@@ -13,6 +13,30 @@
 #include "MyFunc/MyFunc.h"
 #include "Unit1/BasePointSet.h"
 
+// A rectangle in screen pixels; right and bottom lie just outside it.
+struct TScreenRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const TScreenRect&) const = default;
+};
+
+// What the form needs to know of the screens to place its window.
+struct TScreenLayout {
+    std::vector<TScreenRect> monitors;  // every monitor, whole
+    TScreenRect primaryWorkArea;        // the primary monitor without task bars
+    int32_t windowWidth = 0;            // the window with its frame
+    int32_t windowHeight = 0;
+    int32_t titleBarHeight = 0;  // top frame and caption
+};
+
+// Where the window goes for a saved left and top edge: there, when some
+// part of its title bar would be on a monitor (so the user can reach it);
+// otherwise, as after a minimised save or with a monitor removed, centred
+// on the primary monitor's work area.
+struct TWindowPos {
+    int32_t left = 0, top = 0;
+};
+TWindowPos PlaceWindow(int32_t left, int32_t top, const TScreenLayout& screen);
+
 // The controls' state as the form logic sees it.
 class TFormView {
 public:
@@ -34,15 +58,19 @@ public:
     // Progress label.
     virtual void SetLabelMCaption(const std::u16string& caption) = 0;
     virtual void RepaintLabelM() = 0;
-    // Window position in screen pixels.
+    // Window position in screen pixels. WindowLeft and WindowTop give the
+    // position the window has when restored, also while it is minimised.
     virtual void MoveWindowTo(int32_t left, int32_t top) = 0;
     virtual int32_t WindowLeft() const = 0;
     virtual int32_t WindowTop() const = 0;
+    virtual TScreenLayout Screen() const = 0;
     // Closes the window; the toolkit then calls TForm1::FormClose once.
     virtual void CloseWindow() = 0;
 };
 
 // The executable's folder with its trailing separator; set by FormShow.
+// Empty when the system cannot tell where the executable is: the tool then
+// reads and writes no file at all (never the current folder's).
 extern std::u16string ExeDir;
 
 class TForm1 {
@@ -65,6 +93,7 @@ public:
 
     // The executable's full name that FormShow derives ExeDir and DatFile
     // from; empty (the default) asks the system. Tests point it elsewhere.
+    // A name without a folder counts as not found.
     void SetExecutablePath(std::u16string path);
 
 private:

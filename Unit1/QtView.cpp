@@ -4,11 +4,15 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 
 #include "Unit1/DialogText.h"
 
@@ -199,10 +203,55 @@ void TQtForm1::SetLabelMCaption(const std::u16string& caption) {
 
 void TQtForm1::RepaintLabelM() { LabelM->repaint(); }
 
-void TQtForm1::MoveWindowTo(int32_t left, int32_t top) { move(left, top); }
+void TQtForm1::MoveWindowTo(int32_t left, int32_t top) {
+    move(left, top);
+    restored_ = pos();
+}
 
-int32_t TQtForm1::WindowLeft() const { return x(); }
+namespace {
 
-int32_t TQtForm1::WindowTop() const { return y(); }
+bool Restored(const QWidget& w) {
+    return !(w.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized |
+                                Qt::WindowFullScreen));
+}
+
+TScreenRect ScreenRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+}  // namespace
+
+void TQtForm1::moveEvent(QMoveEvent* event) {
+    if (Restored(*this)) restored_ = pos();
+    QDialog::moveEvent(event);
+}
+
+int32_t TQtForm1::WindowLeft() const {
+    return Restored(*this) ? x() : restored_.x();
+}
+
+int32_t TQtForm1::WindowTop() const {
+    return Restored(*this) ? y() : restored_.y();
+}
+
+TScreenLayout TQtForm1::Screen() const {
+    TScreenLayout s;
+    for (const QScreen* screen : QGuiApplication::screens())
+        s.monitors.push_back(ScreenRect(screen->geometry()));
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        s.primaryWorkArea = ScreenRect(primary->availableGeometry());
+    // Before the window is first shown its frame is not known yet; the
+    // style's title bar then stands for it.
+    const QRect frame = frameGeometry();
+    s.windowWidth = frame.width();
+    s.windowHeight = frame.height();
+    s.titleBarHeight = geometry().top() - frame.top();
+    if (s.titleBarHeight <= 0) {
+        s.titleBarHeight =
+            style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        s.windowHeight += s.titleBarHeight;
+    }
+    return s;
+}
 
 void TQtForm1::CloseWindow() { close(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 
 #include "Unit1/Form.h"
 
@@ -40,6 +41,7 @@ public:
     void MoveWindowTo(int32_t left, int32_t top) override;
     int32_t WindowLeft() const override;
     int32_t WindowTop() const override;
+    TScreenLayout Screen() const override;
     void CloseWindow() override;
 
 public slots:
@@ -48,6 +50,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -70,6 +73,8 @@ private:
     QComboBox* ComboBox2 = nullptr;
 
     TForm1 form_;
+    QPoint restored_;  // the window's position when last neither minimised
+                       // nor maximised
     bool shown_ = false;
     bool closed_ = false;
 };

@@ -510,16 +510,65 @@ void Win32View::MoveWindowTo(int32_t left, int32_t top) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int32_t Win32View::WindowLeft() const {
+// Where the window is when restored: while it is minimised (or
+// maximised) its rectangle is not the one to remember.
+POINT Win32View::RestoredTopLeft() const {
     RECT r{};
     GetWindowRect(window_, &r);
-    return r.left;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    if ((!IsIconic(window_) && !IsZoomed(window_)) ||
+        !GetWindowPlacement(window_, &wp))
+        return {r.left, r.top};
+    // The restored rectangle is in workspace coordinates: relative to the
+    // work area of its monitor, which a task bar may shift.
+    POINT p{wp.rcNormalPosition.left, wp.rcNormalPosition.top};
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    HMONITOR m =
+        MonitorFromRect(&wp.rcNormalPosition, MONITOR_DEFAULTTOPRIMARY);
+    if (GetMonitorInfoW(m, &mi)) {
+        p.x += mi.rcWork.left - mi.rcMonitor.left;
+        p.y += mi.rcWork.top - mi.rcMonitor.top;
+    }
+    return p;
 }
 
-int32_t Win32View::WindowTop() const {
-    RECT r{};
-    GetWindowRect(window_, &r);
-    return r.top;
+int32_t Win32View::WindowLeft() const { return RestoredTopLeft().x; }
+
+int32_t Win32View::WindowTop() const { return RestoredTopLeft().y; }
+
+namespace {
+
+TScreenRect ScreenRect(const RECT& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
+    reinterpret_cast<std::vector<TScreenRect>*>(list)->push_back(
+        ScreenRect(*rect));
+    return TRUE;
+}
+
+}  // namespace
+
+TScreenLayout Win32View::Screen() const {
+    TScreenLayout s;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor,
+                        reinterpret_cast<LPARAM>(&s.monitors));
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY),
+                        &mi))
+        s.primaryWorkArea = ScreenRect(mi.rcWork);
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    POINT client{0, 0};
+    ClientToScreen(window_, &client);
+    s.windowWidth = frame.right - frame.left;
+    s.windowHeight = frame.bottom - frame.top;
+    s.titleBarHeight = client.y - frame.top;
+    return s;
 }
 
 void Win32View::CloseWindow() {

@@ -77,6 +77,7 @@ public:
     void MoveWindowTo(int32_t left, int32_t top) override;
     int32_t WindowLeft() const override;
     int32_t WindowTop() const override;
+    TScreenLayout Screen() const override;
     void CloseWindow() override;
 
 private:
@@ -91,6 +92,7 @@ private:
     void SetDefaultButton(Ctl c);
     void SyncRadioTabStop();
     HWND FirstFocus() const;
+    POINT RestoredTopLeft() const;
 
     HINSTANCE instance_;
     TForm1* form_ = nullptr;

@@ -11,8 +11,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QThreadPool>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -272,6 +274,48 @@ TEST_F(QtDialog, EscapeAndAltNCancelWithoutWriting) {
         EXPECT_EQ(other.Read("JWC_TEMP.TXT"), Folder::kExchange);
         EXPECT_FALSE(other.Exists("k327.dat"));
     }
+}
+
+// A dialog shown on a folder of its own whose settings file holds the
+// given position.
+class PlacedDialog {
+public:
+    explicit PlacedDialog(const std::string& position) {
+        folder.Write("k327.dat", position);
+        dialog.Form().SetExecutablePath(folder.Exe());
+        dialog.show();
+    }
+    Folder folder;
+    TQtForm1 dialog;
+};
+
+TEST(QtDialogPlace, SavedPositionOffEveryScreenOpensCentred) {
+    for (const char* saved : {"-32000\r\n-32000\r\n", "5000\r\n300\r\n"}) {
+        SCOPED_TRACE(saved);
+        PlacedDialog placed(saved);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&placed.dialog));
+        const QRect screen =
+            QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = placed.dialog.frameGeometry();
+        EXPECT_TRUE(screen.contains(frame.topLeft())) << frame.x();
+        EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 40);
+        EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 40);
+    }
+}
+
+TEST(QtDialogPlace, OkWhileMinimisedSavesTheRestoredPosition) {
+    PlacedDialog placed("120\r\n90\r\n");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&placed.dialog));
+    ASSERT_EQ(placed.dialog.pos(), QPoint(120, 90));
+    placed.dialog.showMinimized();
+    ASSERT_TRUE(WaitFor([&] { return placed.dialog.isMinimized(); }));
+    // Where a window system parks a minimised window.
+    placed.dialog.move(-32000, -32000);
+    placed.dialog.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    ASSERT_TRUE(WaitFor([&] { return !placed.dialog.isVisible(); }));
+    EXPECT_EQ(placed.folder.Read("k327.dat").substr(0, 12),
+              "\xEF\xBB\xBF"
+              "120\r\n90\r\n");
 }
 
 TEST_F(QtDialog, AltSMovesIntoTheDrawingTypeGroup) {

@@ -57,6 +57,10 @@ public:
     }
     int32_t WindowLeft() const override { return left; }
     int32_t WindowTop() const override { return top; }
+    // One full-HD monitor with a task bar below, unless a test says else.
+    TScreenLayout screen{
+        {{0, 0, 1920, 1080}}, {0, 0, 1920, 1040}, 477, 235, 29};
+    TScreenLayout Screen() const override { return screen; }
     void CloseWindow() override {
         ++closes;
         if (form != nullptr) form->FormClose();

@@ -2,10 +2,12 @@
 // what OK and closing write.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "FakeFormView.h"
+#include "MyFunc/Platform.h"
 
 namespace {
 
@@ -123,4 +125,88 @@ TEST(Form, CloseWithoutShowWritesNothing) {
     run.form.RunGaibuProc();
     EXPECT_FALSE(folder.Exists("JWC_TEMP.TXT"));
     EXPECT_FALSE(folder.Exists("k327.dat"));
+}
+
+TEST(Form, WindowOpensWhereItsTitleBarCanBeReached) {
+    // Window 477 x 235 with a title bar of 29 px; the primary monitor is
+    // 1920 x 1080 with a task bar below (work area 1920 x 1040), so a
+    // centred window has its top left at (721, 402).
+    const TScreenRect primary{0, 0, 1920, 1080};
+    const TScreenRect leftOfIt{-1280, 0, 0, 1024};
+    const struct {
+        const char* name;
+        int32_t left, top;
+        std::vector<TScreenRect> monitors;
+        int32_t expectLeft, expectTop;
+    } cases[] = {
+        {"default position", 50, 50, {primary}, 50, 50},
+        {"saved while minimised", -32000, -32000, {primary}, 721, 402},
+        {"on a monitor since removed", 2500, 300, {primary}, 721, 402},
+        {"on that monitor, present",
+         -1000,
+         300,
+         {primary, leftOfIt},
+         -1000,
+         300},
+        {"title bar partly on screen", -470, 1070, {primary}, -470, 1070},
+        {"title bar just off the left", -477, 100, {primary}, 721, 402},
+        {"title bar just above the top", 100, -29, {primary}, 721, 402},
+        {"title bar just below the bottom", 100, 1080, {primary}, 721, 402},
+        {"far beyond any number", 2147483000, 2147483000, {primary}, 721, 402},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolFolder folder;
+        folder.Write("k327.dat", std::to_string(c.left) + "\r\n" +
+                                     std::to_string(c.top) + "\r\n");
+        ToolRun run(folder);
+        run.view.screen.monitors = c.monitors;
+        run.form.FormShow();
+        EXPECT_EQ(run.view.left, c.expectLeft);
+        EXPECT_EQ(run.view.top, c.expectTop);
+    }
+}
+
+namespace {
+
+std::u16string NoExecutablePath() { return u""; }
+std::u16string BareExecutableName() { return u"k327"; }
+
+}  // namespace
+
+TEST(Form, WithoutItsOwnFolderReadsAndWritesNothing) {
+    // The current folder holds what the tool must never touch there: an
+    // exchange file, settings under the names an empty or bare executable
+    // name would give, and nothing else.
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    for (auto probe : {NoExecutablePath, BareExecutableName}) {
+        ToolFolder cwd;
+        cwd.Write("JWC_TEMP.TXT", kFiveTextsTwoDims);
+        cwd.Write("k327.dat", "7\r\n9\r\n1\r\n");
+        cwd.Write(".dat", "7\r\n9\r\n1\r\n");
+        fs::current_path(cwd.Path(""));
+        plat::SetExecutablePathProbe(probe);
+        {
+            ToolRun run(cwd, "");
+            run.form.SetExecutablePath(u"");  // ask the platform
+            run.form.FormShow();
+            EXPECT_EQ(run.view.caption, u"文字：0寸法図形：0");
+            EXPECT_EQ(run.view.left, 50);  // defaults, not k327.dat's 7
+            EXPECT_EQ(run.view.checkedRadio, 1);
+            run.form.Button1Click();
+            EXPECT_EQ(run.view.closes, 1);
+        }
+        plat::SetExecutablePathProbe(nullptr);
+        fs::current_path(before);
+        EXPECT_EQ(cwd.Read("JWC_TEMP.TXT"), kFiveTextsTwoDims);
+        EXPECT_EQ(cwd.Read("k327.dat"), "7\r\n9\r\n1\r\n");
+        EXPECT_EQ(cwd.Read(".dat"), "7\r\n9\r\n1\r\n");
+        size_t files = 0;
+        for (const auto& e : fs::directory_iterator(cwd.Path(""))) {
+            (void)e;
+            ++files;
+        }
+        EXPECT_EQ(files, 3u) << "a file was made in the current folder";
+    }
 }

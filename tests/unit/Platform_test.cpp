@@ -12,6 +12,12 @@
 
 #include "MyFunc/MyFunc.h"
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -335,6 +341,23 @@ TEST(Executable, PathNamesThisProgram) {
     ASSERT_GE(exe.size(), tail.size());
     EXPECT_EQ(exe.substr(exe.size() - tail.size()), tail);
 }
+
+#ifndef _WIN32
+TEST(Keyboard, CtrlCIsReportedAsEscOnceCaught) {
+    // In a child: the interrupt is process-wide and stays reported.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        plat::SetEscProbe(nullptr);
+        plat::CatchInterrupt();
+        const bool before = plat::EscDown();
+        raise(SIGINT);  // would end the process without CatchInterrupt
+        _exit(!before && plat::EscDown() && plat::EscDown() ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+#endif
 
 TEST(Keyboard, EscIsNotHeldWithoutAKeyboard) {
     // Tests run without a terminal on standard input and without a key

@@ -6,6 +6,7 @@
 #include <imm.h>  // after windows.h
 // clang-format on
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -480,6 +481,38 @@ TEST_F(GuiTest, SettingsFillTheDialogAndUnselectedListsPassThrough) {
                      "pt 30.5 -4 1 0 0", "pt 50 5 1 0 0"}));
     EXPECT_EQ(ReadBytes(Settings()),
               Lines({"130", "90", "1", "-1", "1", "-1"}));
+}
+
+TEST_F(GuiTest, OkWhileMinimisedSavesTheRestoredPosition) {
+    WriteBytes(Settings(), "120\r\n90\r\n");
+    Start();
+    ShowWindow(Form(), SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(Form()));
+    // OK as the task bar's window menu or a key would reach it.
+    SendMessageW(Form(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    Pump();
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(ReadBytes(Settings()).substr(0, 12), kBom + "120\r\n90\r\n");
+}
+
+TEST_F(GuiTest, SavedPositionOffEveryMonitorOpensCentred) {
+    for (const char* saved :
+         {"-32000\r\n-32000\r\n", "5000\r\n300\r\n", "100\r\n-200\r\n"}) {
+        SCOPED_TRACE(saved);
+        WriteBytes(Settings(), saved);
+        Start();
+        RECT frame{}, work{};
+        GetWindowRect(Form(), &frame);
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        EXPECT_NE(MonitorFromRect(&frame, MONITOR_DEFAULTTONULL), nullptr);
+        EXPECT_LE(
+            std::abs((frame.left + frame.right) - (work.left + work.right)), 2);
+        EXPECT_LE(
+            std::abs((frame.top + frame.bottom) - (work.top + work.bottom)), 2);
+        view_.reset();
+        form_.reset();
+    }
 }
 
 // The release executable's resources, read back as Windows reads them.
