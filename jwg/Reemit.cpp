@@ -20,7 +20,8 @@ constexpr std::string_view kReemitUsage =
     "\n"
     "Reads the exchange file FILE, writes every entity back as commands and\n"
     "saves that answer over FILE, or to OUT. When the answer cannot be\n"
-    "written over FILE, FILE is left as it was. Options:\n"
+    "written over FILE, FILE is left as it was; Ctrl-C abandons the answer\n"
+    "and writes nothing (exit 130). Options:\n"
     "  --curves   gather the lines of each curve into one polyline block\n"
     "  --lgrp N   layer group 0-15 for every entity\n"
     "  --lay N    layer 0-15 for every entity\n"
@@ -122,6 +123,10 @@ int CmdReemit(const JwgArgs& args, std::ostream& out, std::ostream& err) {
     std::string original;
     const bool kept = req->inPlace && plat::ReadFileBytes(req->file, original);
 
+    // Ctrl-C abandons the answer as Esc does in the host's world (the
+    // re-emitters poll for it); nothing is written then.
+    plat::CatchInterrupt();
+
     // Exactly the calls a transformation would make.
     TJGdata g;
     g.OpenTempFile(req->file);
@@ -131,6 +136,11 @@ int CmdReemit(const JwgArgs& args, std::ostream& out, std::ostream& err) {
         g.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
     else
         g.S_EntAll(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
+    if (plat::EscDown()) {
+        err << "jwg reemit: interrupted; " << Utf16ToUtf8(req->out)
+            << " not written\n";
+        return 130;  // as a shell reports a program ended by Ctrl-C
+    }
     g.SaveTempFile(req->out);
 
     // The writer reports nothing; a failed save leaves no file behind.

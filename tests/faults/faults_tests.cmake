@@ -20,6 +20,13 @@ add_executable(killat ${FAULTS_DIR}/killat.cpp)
 add_test(NAME faults.safety
   COMMAND bash ${FAULTS_DIR}/safety_test.sh $<TARGET_FILE:jwg> ${FAULTS_WORK})
 
+# jwg reemit on a terminal: typed keys and Ctrl-C.
+add_executable(ptyrun ${FAULTS_DIR}/ptyrun.cpp)
+target_link_libraries(ptyrun PRIVATE util)
+add_test(NAME faults.terminal
+  COMMAND bash ${FAULTS_DIR}/pty_test.sh $<TARGET_FILE:jwg>
+          $<TARGET_FILE:ptyrun> ${FAULTS_WORK})
+
 # A full disk: a small tmpfs; skipped where none can be mounted.
 add_test(NAME faults.disk_full
   COMMAND bash ${FAULTS_DIR}/disk_full_test.sh $<TARGET_FILE:jwg>

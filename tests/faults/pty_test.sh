@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# jwg reemit run from a terminal, as a user runs it. Keys typed ahead (an
+# arrow key, letters) neither abandon the answer nor get swallowed: the
+# shell reads them afterwards. Ctrl-C abandons the answer: the file is as
+# it was, no temporary file stays, the exit code is 130.
+# Usage: pty_test.sh JWG PTYRUN WORK_DIR
+set -euo pipefail
+jwg=$1
+ptyrun=$2
+work=$3/pty
+rm -rf "$work"
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# A drawing whose re-emission takes long enough to be interrupted: many
+# texts (every one is polled for at each hundredth entity).
+mkdir "$work/big"
+awk 'BEGIN { for (i = 0; i < 400000; i++) printf "ch %d 2 3 0 \"t%d\r\n", i, i }' \
+    >"$work/big/JWC_TEMP.TXT"
+cp "$work/big/JWC_TEMP.TXT" "$work/host.txt"
+
+# Type-ahead: an arrow key and a line, typed before jwg starts reading.
+small=$(dirname "$0")/../jwg/fixture.txt
+"$jwg" reemit "$small" -o "$work/expected.txt"
+"$ptyrun" 0 0 $'\e[Aabc\n' -- bash -c \
+    "sleep 0.2; '$jwg' reemit '$small' -o '$work/answer.txt';
+     IFS= read -t 10 -r line; printf '%s' \"\$line\" >'$work/typed.txt'" ||
+    fail "jwg reemit with keys typed ahead failed"
+cmp -s "$work/expected.txt" "$work/answer.txt" ||
+    fail "keys typed ahead changed the answer"
+[ "$(cat "$work/typed.txt")" = $'\e[Aabc' ] ||
+    fail "the typed keys were swallowed: '$(od -c "$work/typed.txt")'"
+echo "type-ahead: complete answer, keys left for the shell"
+
+# Ctrl-C (the terminal's interrupt character), typed while jwg works and
+# again every 50 ms until it ends.
+start=$(date +%s%N)
+status=0
+"$ptyrun" 150 50 $'\x03' -- "$jwg" reemit "$work/big/JWC_TEMP.TXT" || status=$?
+ms=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$status" = 130 ] || fail "Ctrl-C: exit $status, expected 130 (after $ms ms)"
+cmp -s "$work/host.txt" "$work/big/JWC_TEMP.TXT" || fail "Ctrl-C changed the file"
+[ "$(ls -A "$work/big")" = JWC_TEMP.TXT ] ||
+    fail "Ctrl-C left files behind: $(ls -A "$work/big")"
+echo "Ctrl-C: exit 130 after $ms ms, the file as it was, nothing left behind"
