@@ -234,14 +234,18 @@ private:
 
     // The single bytes glibc refuses and Windows reads.
     static std::optional<char16_t> WindowsSingle(unsigned b) {
-        switch (b) {
-            case 0x80: return 0x0080;
-            case 0xA0: return 0xF8F0;
-            case 0xFD: return 0xF8F1;
-            case 0xFE: return 0xF8F2;
-            case 0xFF: return 0xF8F3;
-            default: return std::nullopt;
-        }
+        struct Single {
+            unsigned byte;
+            char16_t c;
+        };
+        constexpr Single kSingles[] = {{0x80, 0x0080},
+                                       {0xA0, 0xF8F0},
+                                       {0xFD, 0xF8F1},
+                                       {0xFE, 0xF8F2},
+                                       {0xFF, 0xF8F3}};
+        for (const Single& s : kSingles)
+            if (s.byte == b) return s.c;
+        return std::nullopt;
     }
 
     // The user-defined area F040-F9FC is U+E000-U+E757, 188 to a row.
