@@ -54,8 +54,9 @@ bool WriteFileReplace(const std::u16string& fn, std::string_view bytes);
 // false when that fails, which may leave fn partly written.
 bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes);
 
-// Legacy code page conversions (the system's ANSI code page on Windows;
-// CP932, or $JWW_ANSI_CODEPAGE, through iconv elsewhere).
+// Legacy code page conversions: the system's ANSI code page on Windows;
+// elsewhere code page 932 read and written as Windows does, or the code
+// page $JWW_ANSI_CODEPAGE names, through iconv.
 std::u16string DecodeLegacy(std::string_view bytes);
 std::string EncodeLegacy(std::u16string_view text);
 // The same, appending to out instead of making a new text.

@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -51,11 +53,7 @@ public:
     explicit Converter(bool toLegacy) {
         const std::string name = LegacyName();
         cd_ = Open(name.c_str(), toLegacy);
-        cp932_ = name == "CP932";
-        if (!ok()) {
-            cd_ = Open("CP932", toLegacy);
-            cp932_ = true;
-        }
+        if (!ok()) cd_ = Open("CP932", toLegacy);
     }
     ~Converter() {
         if (ok()) iconv_close(cd_);
@@ -64,7 +62,6 @@ public:
     Converter& operator=(const Converter&) = delete;
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return cd_; }
-    bool cp932() const { return cp932_; }
 
 private:
     static iconv_t Open(const char* legacy, bool toLegacy) {
@@ -72,7 +69,6 @@ private:
                         : iconv_open("UTF-16LE", legacy);
     }
     iconv_t cd_;
-    bool cp932_ = false;
 };
 
 // Whether the code page writes ASCII as itself, so that runs of ASCII
@@ -119,23 +115,33 @@ void DecodeRun(iconv_t cd, std::string_view run, std::u16string& out) {
     }
 }
 
-// CP932 characters are one or two bytes, and the same bytes always give
-// the same character. So each byte and each byte pair is asked of iconv
-// once per process and remembered: the host's files repeat a few hundred
-// characters many thousand times. The answers are exactly iconv's, and a
-// run decodes exactly as DecodeRun would decode it.
-class Cp932Cache {
+// Code page 932 as the host's Windows reads and writes it. glibc's CP932
+// holds the same characters at the same bytes, but it differs elsewhere:
+// - Windows reads the single bytes 80, A0, FD, FE, FF as U+0080 and
+//   U+F8F0..U+F8F3 and writes them back; glibc refuses them.
+// - Windows reads a lead byte and the byte after it as one default
+//   character U+30FB when they make no character (even when the second is a
+//   line feed), and a lead byte alone at the end, or before a NUL, as
+//   U+30FB alone; glibc refuses them.
+// - Windows writes only what it reads: "?" where glibc writes a look-alike
+//   one way (¥ as 5C, ‾ as 7E, — as 815C, ¬ as 81CA, ...).
+// - A character held twice is written in one form, the lowest bytes,
+//   except that the rows ED and EE give way to the rows FA-FC.
+// The table is iconv's answer for every byte and byte pair plus these
+// rules, built once per process.
+class Windows932 {
 public:
-    // Decodes bytes onto out. ASCII bytes are themselves (the code page
-    // was checked to keep them), every other character comes from the
-    // remembered answers; a character that is not one unit from one or two
-    // bytes sends the rest of its run (up to two ASCII bytes in a row, as
-    // DecodeLegacy cuts runs) to iconv itself.
-    void Decode(iconv_t cd, std::string_view bytes, std::u16string& out) {
+    // The table, or nullptr when iconv has no CP932.
+    static const Windows932* Get() {
+        static const Windows932* const table = Make();  // lives to the end
+        return table;
+    }
+
+    void Decode(std::string_view bytes, std::u16string& out) const {
         const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
         const size_t n = bytes.size();
-        size_t at = out.size();
-        out.resize(at + n);  // this road gives at most one unit per byte
+        const size_t at = out.size();
+        out.resize(at + n);  // at most one unit per byte
         char16_t* p = out.data() + at;
         size_t i = 0;
         while (i < n) {
@@ -146,80 +152,168 @@ public:
             }
             if (i >= n) break;
             const unsigned b = in[i];
-            if (b < 0x80) {
-                *p++ = static_cast<char16_t>(b);
+            if (!IsLead(b)) {
+                *p++ = single_[b];
                 ++i;
-                continue;
+            } else if (i + 1 == n || in[i + 1] == 0) {
+                *p++ = kDefaultChar;
+                ++i;
+            } else {
+                *p++ = pair_[PairIndex(b, in[i + 1])];
+                i += 2;
             }
-            char16_t c = single_[b];
-            if (c == kUnknown) c = single_[b] = Ask(cd, bytes.substr(i, 1));
-            if (c == kLead && i + 1 < n) {
-                char16_t& pair = pairs_[(b << 8) | in[i + 1]];
-                if (pair == kUnknown) pair = Ask(cd, bytes.substr(i, 2));
-                if (pair != kBad && pair != kLead && pair != kOther) {
-                    *p++ = pair;
-                    i += 2;
-                    continue;
-                }
-                c = pair == kBad ? kBad : kOther;
-            }
-            if (c == kOther) {
-                size_t end = i + 1;
-                while (end < n && !(in[end] < 0x80 && in[end - 1] < 0x80))
-                    ++end;
-                out.resize(static_cast<size_t>(p - out.data()));
-                DecodeRun(cd, bytes.substr(i, end - i), out);
-                at = out.size();
-                out.resize(at + (n - end));
-                p = out.data() + at;
-                i = end;
-                continue;
-            }
-            // A bad byte, or a lead byte without a trail that completes it:
-            // U+FFFD, and the next byte starts afresh.
-            *p++ = c == kBad || c == kLead ? kReplacement : c;
-            ++i;
         }
         out.resize(static_cast<size_t>(p - out.data()));
     }
 
-private:
-    // Markers. An answer that happens to equal one is not remembered: it
-    // is kOther, and iconv decodes from there on.
-    static constexpr char16_t kUnknown = 0xFFFF;
-    static constexpr char16_t kLead = 0xFFFE;  // incomplete alone
-    static constexpr char16_t kBad = 0x0000;   // iconv refuses it
-    static constexpr char16_t kOther = 0xFFFC;
+    // Appends text; "?" for each character the code page does not hold,
+    // and for each lone surrogate.
+    void Encode(std::u16string_view text, std::string& out) const {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
+                text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                out.push_back('?');  // nothing beyond U+FFFF is held
+                ++i;
+                continue;
+            }
+            const uint16_t form = form_[c];
+            if (form == kNotHeld) {
+                out.push_back('?');
+            } else if (form > 0xFF) {
+                out.push_back(static_cast<char>(form >> 8));
+                out.push_back(static_cast<char>(form & 0xFF));
+            } else {
+                out.push_back(static_cast<char>(form));
+            }
+        }
+    }
 
-    // iconv's answer for exactly these bytes as one character.
-    static char16_t Ask(iconv_t cd, std::string_view bytes) {
+private:
+    static constexpr char16_t kDefaultChar = 0x30FB;  // ・
+    static constexpr uint16_t kNotHeld = 0xFFFF;
+
+    static bool IsLead(unsigned b) {
+        return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    }
+    static size_t PairIndex(unsigned lead, unsigned trail) {
+        return ((lead & 0x7F) << 8) | trail;
+    }
+
+    static const Windows932* Make() {
+        const iconv_t cd = iconv_open("UTF-16LE", "CP932");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+        auto* table = new Windows932(cd);
+        iconv_close(cd);
+        return table;
+    }
+
+    explicit Windows932(iconv_t cd) {
+        form_.fill(kNotHeld);
+        for (unsigned b = 0; b < 0x100; ++b) {
+            if (IsLead(b)) continue;
+            const char bytes[] = {static_cast<char>(b)};
+            std::optional<char16_t> c = Ask(cd, {bytes, 1});
+            if (!c) c = WindowsSingle(b);
+            single_[b] = c.value_or(kDefaultChar);
+            if (c) Hold(*c, static_cast<uint16_t>(b));
+        }
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsLead(lead)) continue;
+            for (unsigned trail = 0; trail < 0x100; ++trail) {
+                const char bytes[] = {static_cast<char>(lead),
+                                      static_cast<char>(trail)};
+                std::optional<char16_t> c = UserDefined(lead, trail);
+                if (!c) c = Ask(cd, {bytes, 2});
+                pair_[PairIndex(lead, trail)] = c.value_or(kDefaultChar);
+                if (c) Hold(*c, static_cast<uint16_t>(lead << 8 | trail));
+            }
+        }
+    }
+
+    // The single bytes glibc refuses and Windows reads.
+    static std::optional<char16_t> WindowsSingle(unsigned b) {
+        struct Single {
+            unsigned byte;
+            char16_t c;
+        };
+        constexpr Single kSingles[] = {{0x80, 0x0080},
+                                       {0xA0, 0xF8F0},
+                                       {0xFD, 0xF8F1},
+                                       {0xFE, 0xF8F2},
+                                       {0xFF, 0xF8F3}};
+        for (const Single& s : kSingles)
+            if (s.byte == b) return s.c;
+        return std::nullopt;
+    }
+
+    // The user-defined area F040-F9FC is U+E000-U+E757, 188 to a row.
+    static std::optional<char16_t> UserDefined(unsigned lead, unsigned trail) {
+        if (lead < 0xF0 || lead > 0xF9 || trail < 0x40 || trail == 0x7F ||
+            trail > 0xFC)
+            return std::nullopt;
+        const unsigned column = trail - 0x40 - (trail > 0x7F ? 1 : 0);
+        return static_cast<char16_t>(0xE000 + (lead - 0xF0) * 188 + column);
+    }
+
+    // Of two forms of one character the lower bytes are written, except
+    // that the rows ED and EE (NEC's copies of IBM's characters) give way
+    // to IBM's own rows FA-FC.
+    void Hold(char16_t c, uint16_t form) {
+        const auto rank = [](uint16_t f) {
+            const unsigned lead = f >> 8;
+            return lead == 0xED || lead == 0xEE ? f + 0x10000u : f + 0u;
+        };
+        uint16_t& held = form_[c];
+        if (held == kNotHeld || rank(form) < rank(held)) held = form;
+    }
+
+    // iconv's character for exactly these bytes, if it reads them as one.
+    static std::optional<char16_t> Ask(iconv_t cd, std::string_view bytes) {
         char* ip = const_cast<char*>(bytes.data());
         size_t il = bytes.size();
         std::array<char, 8> buf{};
         char* op = buf.data();
         size_t ol = buf.size();
         const size_t r = iconv(cd, &ip, &il, &op, &ol);
-        const int err = errno;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (r == static_cast<size_t>(-1)) return err == EINVAL ? kLead : kBad;
-        if (il != 0 || op - buf.data() != 2) return kOther;
-        const auto c =
-            static_cast<char16_t>(static_cast<unsigned char>(buf[0]) |
-                                  (static_cast<unsigned char>(buf[1]) << 8));
-        return c == kUnknown || c == kLead || c == kBad || c == kOther ? kOther
-                                                                       : c;
+        if (r == static_cast<size_t>(-1) || il != 0 || op - buf.data() != 2)
+            return std::nullopt;
+        return static_cast<char16_t>(static_cast<unsigned char>(buf[0]) |
+                                     (static_cast<unsigned char>(buf[1]) << 8));
     }
 
-    std::array<char16_t, 256> single_ = Filled<256>();
-    std::array<char16_t, 65536> pairs_ = Filled<65536>();
-
-    template <size_t N>
-    static std::array<char16_t, N> Filled() {
-        std::array<char16_t, N> a;
-        a.fill(kUnknown);
-        return a;
-    }
+    std::array<char16_t, 0x100> single_{};  // bytes that lead no pair
+    std::array<char16_t, 0x8000> pair_{};   // by PairIndex
+    std::array<uint16_t, 0x10000> form_{};  // by unit: a byte, or lead-trail
 };
+
+// Whether name is one of iconv's names of code page 932.
+bool NamesCp932(std::string_view name) {
+    const auto same = [&](std::string_view cp) {
+        if (name.size() != cp.size()) return false;
+        for (size_t k = 0; k < cp.size(); ++k)
+            if (std::toupper(static_cast<unsigned char>(name[k])) != cp[k])
+                return false;
+        return true;
+    };
+    return same("CP932") || same("WINDOWS-31J");
+}
+
+// Code page 932 as Windows has it, when that is the legacy code page (also
+// when $JWW_ANSI_CODEPAGE names one iconv does not know); nullptr for any
+// other code page, or when iconv has no CP932.
+const Windows932* HostCp932() {
+    const std::string name = LegacyName();
+    if (!NamesCp932(name)) {
+        const iconv_t cd = iconv_open("UTF-16LE", name.c_str());
+        if (cd != reinterpret_cast<iconv_t>(-1)) {
+            iconv_close(cd);
+            return nullptr;
+        }
+    }
+    return Windows932::Get();
+}
 
 // Encodes a run of non-ASCII units with iconv; each code point the code
 // page lacks, and each lone surrogate, is written as "?".
@@ -363,6 +457,10 @@ std::u16string DecodeLegacy(std::string_view bytes) {
 }
 
 void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
+    if (const Windows932* cp932 = HostCp932()) {
+        cp932->Decode(bytes, out);
+        return;
+    }
     out.reserve(out.size() + bytes.size());
     Converter dec(false);
     if (!dec.ok()) {  // no iconv module at all: ASCII only
@@ -372,11 +470,6 @@ void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
     }
     if (!AsciiCompatible(dec)) {
         DecodeRun(dec.get(), bytes, out);
-        return;
-    }
-    static Cp932Cache* const cp932 = new Cp932Cache;  // lives to the end
-    if (dec.cp932()) {
-        cp932->Decode(dec.get(), bytes, out);
         return;
     }
     size_t i = 0;
@@ -395,6 +488,7 @@ void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
 }
 
 bool LegacyKeepsAscii() {
+    if (HostCp932()) return true;
     Converter dec(false);
     return !dec.ok() || AsciiCompatible(dec);
 }
@@ -409,14 +503,19 @@ void AppendEncodedLegacy(std::u16string_view text, std::string& out) {
     out.reserve(out.size() + text.size());
     size_t i = AppendAsciiRun(text, 0, out);
     if (i >= text.size()) return;  // all ASCII: no converter needed
-    Converter enc(true);
+    const Windows932* cp932 = HostCp932();
+    std::optional<Converter> enc;
+    if (!cp932) enc.emplace(true);
     while (i < text.size()) {
         const size_t start = i;
         while (i < text.size() && text[i] >= 0x80) ++i;
-        if (enc.ok())
-            EncodeRun(enc.get(), text.substr(start, i - start), out);
+        const std::u16string_view run = text.substr(start, i - start);
+        if (cp932)
+            cp932->Encode(run, out);
+        else if (enc->ok())
+            EncodeRun(enc->get(), run, out);
         else
-            out.append(i - start, '?');
+            out.append(run.size(), '?');
         i = AppendAsciiRun(text, i, out);
     }
 }

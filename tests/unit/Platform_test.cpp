@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <string_view>
 
@@ -124,16 +123,6 @@ TEST(LegacyCodePage, LongRunsAndUnrepresentableCharacters) {
     EXPECT_EQ(plat::EncodeText(u"a\u00E9", false), "a?");
 }
 
-TEST(LegacyCodePage, UndecodableBytesBecomeReplacementCharacters) {
-    if (kWindows || !LegacyIsCp932())
-        GTEST_SKIP() << "the system's own code page decides there";
-    EXPECT_EQ(plat::DecodeLegacy("a\x83"), u"a\uFFFD");  // cut at the end
-    EXPECT_EQ(plat::DecodeLegacy("\xA0"
-                                 "a"),
-              u"\uFFFDa");
-    EXPECT_EQ(plat::DecodeLegacy("\x83\x5C\xFF\x82\xA0"), u"ソ\uFFFDあ");
-}
-
 #ifndef _WIN32
 // The environment variable names another iconv code page on Linux.
 class CodePageOverride : public ::testing::Test {
@@ -154,27 +143,19 @@ TEST_F(CodePageOverride, EnvironmentChoosesTheCodePage) {
     EXPECT_EQ(plat::DecodeLegacy(std::string("\0a\x30\x42", 4)), u"aあ");
 }
 
-// CP932 is decoded through remembered answers of iconv; under another
-// name of the same code page iconv decodes everything itself. Both must
-// agree on every byte pair and on random bytes.
-TEST_F(CodePageOverride, RememberedCp932AnswersAreIconvs) {
-    std::string bytes;
-    for (int lead = 0x80; lead <= 0xFF; ++lead) {
-        for (int trail = 0; trail <= 0xFF; ++trail) {
-            bytes += static_cast<char>(lead);
-            bytes += static_cast<char>(trail);
-            bytes += "xy";  // two ASCII bytes end a run
-        }
+// Every name of code page 932, and an unknown name, read and write as
+// Windows does; another Japanese code page keeps iconv's own answers.
+TEST_F(CodePageOverride, NamesOfCp932ReadAndWriteAsWindows) {
+    for (const char* name : {"CP932", "WINDOWS-31J", "cp932", "NO-SUCH"}) {
+        setenv("JWW_ANSI_CODEPAGE", name, 1);
+        EXPECT_EQ(plat::DecodeLegacy("\xA0\x85\x40\xED\x40"), u"\uF8F0・纊")
+            << name;
+        EXPECT_EQ(plat::EncodeLegacy(u"¥纊"), "?\xFA\x5C") << name;
+        EXPECT_TRUE(plat::LegacyKeepsAscii()) << name;
     }
-    std::mt19937 rng(932);
-    for (int k = 0; k < 200'000; ++k) bytes += static_cast<char>(rng() % 256);
-
-    const std::u16string remembered = plat::DecodeLegacy(bytes);
-    setenv("JWW_ANSI_CODEPAGE", "WINDOWS-31J", 1);
-    const std::u16string asked = plat::DecodeLegacy(bytes);
-    ASSERT_EQ(remembered.size(), asked.size());
-    EXPECT_TRUE(remembered == asked);
-    EXPECT_NE(asked.find(u'ソ'), std::u16string::npos);  // really decoded
+    setenv("JWW_ANSI_CODEPAGE", "SHIFT_JIS", 1);
+    EXPECT_EQ(plat::DecodeLegacy("\x83\x5C\x95\x5C\xA0"), u"ソ表\uFFFD");
+    EXPECT_EQ(plat::EncodeLegacy(u"¥"), "\x5C");
 }
 #endif
 

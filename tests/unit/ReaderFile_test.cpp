@@ -84,13 +84,10 @@ TEST(ReaderFile, LegacyBytesThatDoNotDecodeStillLeaveTheLine) {
     if (plat::DecodeLegacy("\x82\xA0") != u"あ")
         GTEST_SKIP() << "the legacy code page here is not CP932";
     TJGdata g;
-    ReadFile(g, WriteFile("ch 1 2 3 4 a\x80z\r\nci 0 0 5\r\n"));
+    // A pair that is no character reads as the default character.
+    ReadFile(g, WriteFile("ch 1 2 3 4 a\x85\x40z\r\nci 0 0 5\r\n"));
     ASSERT_EQ(g.EntTextN, 1);
-#ifdef _WIN32
-    EXPECT_EQ(g.EntText[0].st.size(), 3u);  // the code page's own choice
-#else
-    EXPECT_EQ(g.EntText[0].st, u"a\uFFFDz");
-#endif
+    EXPECT_EQ(g.EntText[0].st, u"a・z");
     EXPECT_EQ(g.EntCircN, 1);
 }
 
