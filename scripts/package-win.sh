@@ -32,15 +32,8 @@ for exe in k327.exe jwg.exe; do
     [ "$(head -c 2 "$check/k327/$exe")" = "MZ" ] ||
         { echo "FAIL: $exe is no Windows program"; exit 1; }
 done
-bat=$check/k327/k327.bat
-iconv -f CP932 -t UTF-8 "$bat" >/dev/null || { echo "FAIL: k327.bat is not CP932"; exit 1; }
-if [ "$(grep -c $'\r$' "$bat")" -ne "$(wc -l <"$bat")" ]; then
-    echo "FAIL: k327.bat has lines without CR LF"; exit 1
-fi
-[ "$(tail -n 1 "$bat" | tr -d '\r')" = "start /w k327.exe" ] ||
-    { echo "FAIL: k327.bat does not end by waiting for k327.exe"; exit 1; }
-iconv -f CP932 -t UTF-8 "$bat" | grep -q '^REM #hc .*選択' ||
-    { echo "FAIL: k327.bat has no Japanese prompt"; exit 1; }
+"$src/tests/launcher/check-bat.sh" "$check/k327/k327.bat" k327.exe \
+    '#jww' '#cd' '#zc' '#h1' '#hc' '#e' || exit 1
 rm -rf "$check"
 echo "package: $zipfile ($(stat -c %s "$zipfile") bytes)"
 unzip -l "$zipfile"
