@@ -2,7 +2,8 @@
 # Checks the Japanese guide as users get it: plain text that Notepad shows
 # as it is (UTF-8 with a byte-order mark, or CP932), CR LF after every
 # line, its sections present, no Markdown markup, "点マーカー" spelt as in
-# the dialog, and the version VERSION in its title.
+# the dialog, and the version VERSION in its title and as the newest entry
+# of its history.
 # Usage: check-guide.sh GUIDE VERSION
 set -uo pipefail
 guide=$1 version=$2
@@ -24,7 +25,10 @@ lines=$(wc -l <"$guide")
 text=$(printf '%s\n' "$text" | tr -d '\r')
 
 title=$(grep -m1 'k327' <<<"$text")
-[[ $title == *"Ver $version"* ]] || fail "the title '$title' does not name Ver $version"
+[[ $title == *"Ver $version" ]] || fail "the title '$title' does not name Ver $version"
+# The newest entry of the history is this version.
+newest=$(sed -n '/^■ 更新履歴/,$p' <<<"$text" | grep -m1 '^Ver ')
+[ "$newest" = "Ver $version" ] || fail "the newest history entry is '$newest', not 'Ver $version'"
 
 for section in 概要 動作環境 同梱ファイル インストール 'ブロックの解除と SmartScreen' \
                'Jw_cad への登録と使い方' 設定の保存 トラブルシューティング 'jwg.exe について' \

@@ -15,7 +15,11 @@ failures=0
 # in CP932, nobom UTF-8 without the mark
 case_() {
     local name=$1 expect=$2 write=$3 script=$4
-    sed "s/@PROJECT_VERSION@/9.8.7.6/g; $script" "$src/docs/readme_ja.txt.in" >"$work/in.txt"
+    # The version of the build, also as the history's newest entry.
+    local newest
+    newest=$(sed -n '/^■ 更新履歴/,$p' "$src/docs/readme_ja.txt.in" | grep -m1 '^Ver ')
+    sed "s/@PROJECT_VERSION@/9.8.7.6/g; s/^$newest\$/Ver 9.8.7.6/; $script" \
+        "$src/docs/readme_ja.txt.in" >"$work/in.txt"
     case $write in
         built) sed 's/$/\r/' "$work/in.txt" >"$work/g.txt" ;;
         lf) cp "$work/in.txt" "$work/g.txt" ;;
@@ -37,6 +41,7 @@ case_ in_cp932              pass cp932 ''
 case_ utf8_without_mark     fail nobom ''
 case_ lf_line_ends          fail lf    ''
 case_ other_version         fail built 's/Ver 9\.8\.7\.6/Ver 1.0.0.0/'
+case_ history_not_updated  fail built 's/^Ver 9\.8\.7\.6$/Ver 1.0.0.0/'
 case_ section_missing       fail built '/^■ トラブルシューティング/d'
 case_ trouble_entry_missing fail built 's/^「未実行」/「未実行」のとき/; s/^フォルダに書き込めない/書き込めない/'
 case_ markdown_heading      fail built 's/^■ 概要/## 概要/'
