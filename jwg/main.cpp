@@ -5,6 +5,7 @@
 
 #include "MyFunc/MyFunc.h"
 #include "jwg/Commands.h"
+#include "jwg/Version.h"
 
 namespace {
 
@@ -33,7 +34,24 @@ constexpr std::string_view kUsage =
     "                 put a point (or marker) at every text's base point,\n"
     "                 as the dialog's OK does\n"
     "\n"
+    "  -V, --version  print jwg's version and platform\n"
+    "\n"
     "exit codes: 0 done, 1 failed, 2 wrong command line\n";
+
+#if defined(_WIN32)
+constexpr std::string_view kSystem = "Windows";
+#elif defined(__linux__)
+constexpr std::string_view kSystem = "Linux";
+#else
+constexpr std::string_view kSystem = "unknown system";
+#endif
+#if defined(__x86_64__) || defined(_M_X64)
+constexpr std::string_view kMachine = "x86_64";
+#elif defined(__aarch64__)
+constexpr std::string_view kMachine = "aarch64";
+#else
+constexpr std::string_view kMachine = "unknown machine";
+#endif
 
 int Run(const JwgArgs& args) {
     if (args.empty()) {
@@ -43,6 +61,11 @@ int Run(const JwgArgs& args) {
     const std::u16string& name = args.front();
     if (name == u"-h" || name == u"--help" || name == u"help") {
         std::cout << kUsage;
+        return 0;
+    }
+    if (name == u"-V" || name == u"--version") {
+        std::cout << "jwg " << kJwgVersion << " (" << kSystem << ' ' << kMachine
+                  << ")\n";
         return 0;
     }
     const JwgArgs rest(args.begin() + 1, args.end());

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the release zip of the Windows build and checks what it holds:
-# k327.exe, the launcher k327.bat (CP932, CR LF), jwg.exe and the
-# Japanese guide readme_ja.txt (UTF-8 with byte-order mark, CR LF).
+# Builds the release zip of the Windows build and checks what it holds, in
+# one folder k327: k327.exe, the launcher k327.bat (CP932, CR LF), jwg.exe,
+# the Japanese guide readme_ja.txt (UTF-8 with byte-order mark, CR LF, the
+# version in its title), the dialog's picture k327-dialog.png and the
+# licence LICENSE.txt (CR LF). The build made the guide and the licence.
 # Usage: package-win.sh BUILD_DIR OUT_DIR VERSION
 set -euo pipefail
 build=$1 out=$2 version=$3
@@ -12,11 +14,11 @@ zipfile=$out/$name.zip
 
 rm -rf "$out/package" "$zipfile"
 mkdir -p "$stage"
-cp "$build/Unit1/k327.exe" "$build/Unit1/k327.bat" "$build/jwg/jwg.exe" "$stage/"
+cp "$build/Unit1/k327.exe" "$build/Unit1/k327.bat" "$build/jwg/jwg.exe" \
+   "$build/readme_ja.txt" "$build/LICENSE.txt" "$src/docs/images/k327-dialog.png" \
+   "$stage/"
 # No symbols in what users get.
 x86_64-w64-mingw32-strip "$stage/k327.exe" "$stage/jwg.exe"
-{ printf '\xEF\xBB\xBF'; sed 's/\r$//; s/$/\r/' "$src/docs/k327-guide-ja.md"; } \
-    >"$stage/readme_ja.txt"
 # Same bytes for the same inputs: fixed times, no extra attributes.
 touch -d "@$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 0)" "$stage"/*
 (cd "$out/package" && zip -q -X -r "$zipfile" k327)
@@ -25,22 +27,21 @@ touch -d "@$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 0)" "$stage"/
 check=$out/package/check
 mkdir -p "$check"
 (cd "$check" && unzip -q "$zipfile")
-listed=$(cd "$check/k327" && ls | sort | tr '\n' ' ')
-[ "$listed" = "jwg.exe k327.bat k327.exe readme_ja.txt " ] ||
+listed=$(cd "$check/k327" && ls | LC_ALL=C sort | tr '\n' ' ')
+[ "$listed" = "LICENSE.txt jwg.exe k327-dialog.png k327.bat k327.exe readme_ja.txt " ] ||
     { echo "FAIL: package holds: $listed"; exit 1; }
 for exe in k327.exe jwg.exe; do
     [ "$(head -c 2 "$check/k327/$exe")" = "MZ" ] ||
         { echo "FAIL: $exe is no Windows program"; exit 1; }
 done
-bat=$check/k327/k327.bat
-iconv -f CP932 -t UTF-8 "$bat" >/dev/null || { echo "FAIL: k327.bat is not CP932"; exit 1; }
-if [ "$(grep -c $'\r$' "$bat")" -ne "$(wc -l <"$bat")" ]; then
-    echo "FAIL: k327.bat has lines without CR LF"; exit 1
-fi
-[ "$(tail -n 1 "$bat" | tr -d '\r')" = "start /w k327.exe" ] ||
-    { echo "FAIL: k327.bat does not end by waiting for k327.exe"; exit 1; }
-iconv -f CP932 -t UTF-8 "$bat" | grep -q '^REM #hc .*選択' ||
-    { echo "FAIL: k327.bat has no Japanese prompt"; exit 1; }
+"$src/tests/launcher/check-bat.sh" "$check/k327/k327.bat" k327.exe \
+    '#jww' '#cd' '#zc' '#h1' '#hc' '#e' || exit 1
+"$src/tests/docs/check-guide.sh" "$check/k327/readme_ja.txt" "$version" || exit 1
+lic=$check/k327/LICENSE.txt
+grep -q '^MIT License' "$lic" && [ "$(grep -c $'\r$' "$lic")" -eq "$(wc -l <"$lic")" ] ||
+    { echo "FAIL: LICENSE.txt is not the MIT licence with CR LF"; exit 1; }
+[ "$(head -c 8 "$check/k327/k327-dialog.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] ||
+    { echo "FAIL: k327-dialog.png is no PNG picture"; exit 1; }
 rm -rf "$check"
 echo "package: $zipfile ($(stat -c %s "$zipfile") bytes)"
 unzip -l "$zipfile"

@@ -45,6 +45,19 @@ jwg_case(reemit_leaves_input_when_writing_elsewhere RC 0 INPUT ${fixture}
 jwg_case(dump RC 0 INPUT ${fixture} OUT ${JWG_DATA}/fixture.dump.json
          ARGS dump in.txt)
 
+# The version of project(), on standard output, under both spellings.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(jwg_system Windows)
+else()
+  set(jwg_system ${CMAKE_SYSTEM_NAME})
+endif()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/jwg/version.out
+     "jwg ${PROJECT_VERSION} (${jwg_system} ${CMAKE_SYSTEM_PROCESSOR})\n")
+jwg_case(version RC 0 OUT ${CMAKE_CURRENT_BINARY_DIR}/jwg/version.out
+         ARGS --version)
+jwg_case(version_short RC 0 OUT ${CMAKE_CURRENT_BINARY_DIR}/jwg/version.out
+         ARGS -V)
+
 # Command-line errors and help.
 jwg_case(no_arguments RC 2 ERR "usage: jwg")
 jwg_case(help RC 0 ARGS --help)

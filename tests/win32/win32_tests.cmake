@@ -11,6 +11,17 @@ target_compile_definitions(gui_tests PRIVATE
   K327_EXE="$<TARGET_FILE:k327>")
 add_dependencies(gui_tests k327)
 
+# The version records of both programs and k327's manifest: the version
+# of project(). No display needed.
+add_executable(version_tests ${K327_WIN32_TESTS}/version_test.cpp)
+target_link_libraries(version_tests PRIVATE version GTest::gtest_main)
+target_compile_definitions(version_tests PRIVATE
+  K327_VERSION="${PROJECT_VERSION}"
+  K327_EXE="$<TARGET_FILE:k327>"
+  JWG_EXE="$<TARGET_FILE:jwg>")
+add_dependencies(version_tests k327 jwg)
+add_test(NAME win32_version COMMAND version_tests)
+
 add_test(NAME win32_gui
   COMMAND ${K327_WIN32_TESTS}/run-gui.sh $<TARGET_FILE:gui_tests>)
 

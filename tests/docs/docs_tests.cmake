@@ -1,0 +1,9 @@
+# The Japanese guide as it ships (made from docs/readme_ja.txt.in by the
+# configure step), and the guide check itself against faulty guides.
+set(K327_DOCS_TESTS ${CMAKE_CURRENT_LIST_DIR})
+
+add_test(NAME docs.guide
+  COMMAND ${K327_DOCS_TESTS}/check-guide.sh ${PROJECT_BINARY_DIR}/readme_ja.txt
+          ${PROJECT_VERSION})
+add_test(NAME docs.guide_check_catches_faults
+  COMMAND ${K327_DOCS_TESTS}/check-guide_test.sh ${PROJECT_SOURCE_DIR})
