@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,31 +31,51 @@ bool HasLoneSurrogate(std::u16string_view s) {
     return false;
 }
 
-// The legacy code page decoded by iconv in one plain pass: a byte that
-// starts no character (or a character cut by the end) becomes U+FFFD and
-// the decoding goes on after it.
-std::u16string ReferenceLegacy(std::string_view bytes) {
+// iconv's CP932 answer for exactly these bytes as one character, or
+// nothing when they are none.
+std::optional<char16_t> IconvChar(std::string_view bytes) {
     static const iconv_t cd = iconv_open("UTF-16LE", "CP932");
     FUZZ_CHECK(cd != reinterpret_cast<iconv_t>(-1));
-    std::u16string out;
     std::string in(bytes);
     char* ip = in.data();
     size_t il = in.size();
-    while (il > 0) {
-        char buf[4096];
-        char* op = buf;
-        size_t ol = sizeof buf;
-        const size_t r = iconv(cd, &ip, &il, &op, &ol);
-        const int err = errno;
-        for (char* p = buf; p + 1 < op; p += 2)
-            out.push_back(
-                static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
-                                      (static_cast<unsigned char>(p[1]) << 8)));
-        if (r != static_cast<size_t>(-1) || err == E2BIG) continue;
-        out.push_back(u'\uFFFD');
-        ++ip;
-        --il;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char buf[8];
+    char* op = buf;
+    size_t ol = sizeof buf;
+    const size_t r = iconv(cd, &ip, &il, &op, &ol);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (r == static_cast<size_t>(-1) || il != 0 || op - buf != 2)
+        return std::nullopt;
+    return static_cast<char16_t>(static_cast<unsigned char>(buf[0]) |
+                                 (static_cast<unsigned char>(buf[1]) << 8));
+}
+
+// Windows' code page 932, one character at a time: the five single bytes
+// it maps itself; every other byte or pair as iconv's CP932 reads it; a
+// lead byte whose pair is no character reads, with its second byte, as
+// "・" (alone when the file ends or a NUL follows).
+std::u16string ReferenceLegacy(std::string_view bytes) {
+    std::u16string out;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const char16_t own = b == 0x80   ? 0x0080
+                             : b == 0xA0 ? 0xF8F0
+                             : b >= 0xFD ? static_cast<char16_t>(0xF8F1 + b - 0xFD)
+                                         : 0;
+        if (b < 0x80 || own != 0) {
+            out.push_back(b < 0x80 ? b : own);
+            ++i;
+        } else if (const auto c = IconvChar(bytes.substr(i, 1))) {
+            out.push_back(*c);
+            ++i;
+        } else if (i + 1 < bytes.size() && bytes[i + 1] != '\0') {
+            out.push_back(IconvChar(bytes.substr(i, 2)).value_or(u'\u30FB'));
+            i += 2;
+        } else {
+            out.push_back(u'\u30FB');
+            ++i;
+        }
     }
     return out;
 }
@@ -68,16 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(g.MojiCode == bytes.starts_with("\xEF\xBB\xBF"));
     fuzz::CheckReadContainer(g);
 
-    // Without a mark: exactly what iconv gives, and written back in the
-    // code page the same text again (U+FFFD, which it lacks, as "?").
+    // Without a mark: exactly what Windows reads, and written back in the
+    // code page the same text again (every byte reads as a character the
+    // code page writes).
     if (!g.MojiCode && !bytes.starts_with("\xFF\xFE") &&
         !bytes.starts_with("\xFE\xFF")) {
         const std::u16string legacy = plat::DecodeLegacy(bytes);
         FUZZ_CHECK(legacy == ReferenceLegacy(bytes));
-        std::u16string expected = legacy;
-        for (char16_t& c : expected)
-            if (c == u'\uFFFD') c = u'?';
-        FUZZ_CHECK(plat::DecodeLegacy(plat::EncodeLegacy(legacy)) == expected);
+        FUZZ_CHECK(plat::DecodeLegacy(plat::EncodeLegacy(legacy)) == legacy);
     }
 
     // The same text in the other encodings decodes to the same text, and

@@ -516,45 +516,9 @@ TEST_F(GuiTest, SavedPositionOffEveryMonitorOpensCentred) {
 }
 
 // The release executable's resources, read back as Windows reads them.
-TEST(Executable, CarriesVersionIconAndManifest) {
+// (Its version record: version_test.cpp.)
+TEST(Executable, CarriesIconAndManifest) {
     std::wstring exe = WinePath(K327_EXE);
-    DWORD ignored = 0;
-    DWORD size = GetFileVersionInfoSizeW(exe.c_str(), &ignored);
-    ASSERT_GT(size, 0u);
-    std::vector<char> data(size);
-    ASSERT_TRUE(GetFileVersionInfoW(exe.c_str(), 0, size, data.data()));
-
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT len = 0;
-    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\",
-                               reinterpret_cast<void**>(&fixed), &len));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010001u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010001u);
-
-    WORD* lang = nullptr;
-    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
-                               reinterpret_cast<void**>(&lang), &len));
-    EXPECT_EQ(lang[0], 0x0411);  // Japanese
-
-    auto value = [&](const wchar_t* name) {
-        std::wstring key = L"\\StringFileInfo\\041104B0\\";
-        key += name;
-        wchar_t* text = nullptr;
-        UINT n = 0;
-        if (!VerQueryValueW(data.data(), key.c_str(),
-                            reinterpret_cast<void**>(&text), &n))
-            return std::wstring(L"<missing>");
-        return std::wstring(text);
-    };
-    EXPECT_EQ(value(L"FileDescription"),
-              L"選択した文字データの基点位置に点・点マーカを作図します");
-    EXPECT_EQ(value(L"FileVersion"), L"1.1.0.0");
-    EXPECT_EQ(value(L"ProductVersion"), L"1.1.0.0");
-    EXPECT_EQ(value(L"ProductName"), L"k327");
-    EXPECT_EQ(value(L"InternalName"), L"k327");
-    EXPECT_EQ(value(L"OriginalFilename"), L"k327.exe");
-
     HMODULE mod =
         LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_TRUE(mod);
