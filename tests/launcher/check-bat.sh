@@ -4,7 +4,8 @@
 # the host shows), each expected directive on a "REM #..." line whose "#"
 # lies within the first ten bytes (the host ignores one further right),
 # "#hc" after an "#h" selection directive, no directive after "#e", and
-# "start /w EXE" as the last line, so that the host waits for the program.
+# "start /w EXE" (with its arguments %1 ...) as the last line, so that the
+# host waits for the program.
 # Usage: check-bat.sh BAT EXE DIRECTIVE...   (DIRECTIVE like '#zc')
 set -uo pipefail
 bat=$1 exe=$2
@@ -51,7 +52,7 @@ for want in "$@"; do
 done
 
 last=${rows[-1]}
-[[ $last =~ ^start\ +/w\ +\"?"$exe"\"?$ ]] ||
+[[ $last =~ ^start\ +/w\ +\"?"$exe"\"?(\ +%[1-9])*$ ]] ||
     fail "the last line is '$last', not 'start /w $exe'"
 shopt -u nocasematch
 [ "$status" = 0 ] && echo "ok: $bat (${#rows[@]} lines; ${*})"

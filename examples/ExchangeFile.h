@@ -1,0 +1,17 @@
+// The exchange file of a transformation: "JWC_TEMP.TXT" in the folder of
+// the running program, where the host writes it (the launcher's `REM #cd`)
+// and reads the answer back. Shared by the examples.
+#pragma once
+
+#include <string>
+
+#include "MyFunc/Platform.h"
+
+// Empty when the system cannot tell where the program is: then read and
+// write nothing rather than guess a folder.
+inline std::u16string ExchangeFile() {
+    const std::u16string exe = plat::ExecutablePath();
+    const size_t folderEnd = exe.find_last_of(u"\\/");
+    if (folderEnd == std::u16string::npos) return {};
+    return exe.substr(0, folderEnd + 1) + u"JWC_TEMP.TXT";
+}

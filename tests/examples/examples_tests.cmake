@@ -1,0 +1,48 @@
+# The example transformations end to end on one small selection, as the
+# host runs them (the Windows build's programs under Wine), and their
+# launchers as the host reads them.
+set(K327_EXAMPLE_TESTS ${CMAKE_CURRENT_LIST_DIR})
+set(K327_EXAMPLE_WORK ${CMAKE_CURRENT_BINARY_DIR}/examples)
+set(K327_EXAMPLE_RUNNER)
+if(WIN32)
+  set(K327_EXAMPLE_RUNNER ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
+endif()
+
+# name, program, expected answer, arguments
+set(K327_EXAMPLE_CASES
+  "hello|hello|hello.expected.txt|"
+  "recolor|recolor|recolor.expected.txt|2"
+  "recolor_no_choice|recolor|none.expected.txt|"
+  "recolor_bad_choice|recolor|none.expected.txt|7"
+  "frame|frame|frame.expected.txt|")
+foreach(case IN LISTS K327_EXAMPLE_CASES)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 program)
+  list(GET fields 2 expected)
+  list(LENGTH fields n)
+  set(args)
+  if(n GREATER 3)
+    list(GET fields 3 args)
+  endif()
+  add_test(NAME example.${name}
+    COMMAND ${K327_EXAMPLE_TESTS}/run-example.sh $<TARGET_FILE:${program}>
+            ${K327_EXAMPLE_TESTS}/selection.txt
+            ${K327_EXAMPLE_TESTS}/${expected} ${K327_EXAMPLE_WORK}/${name}
+            ${K327_EXAMPLE_RUNNER} -- ${args})
+endforeach()
+if(WIN32)
+  set_tests_properties(example.hello example.recolor example.recolor_no_choice
+    example.recolor_bad_choice example.frame PROPERTIES
+    RESOURCE_LOCK k327_wineprefix)
+endif()
+
+set(check ${PROJECT_SOURCE_DIR}/tests/launcher/check-bat.sh)
+set(out ${CMAKE_BINARY_DIR}/examples)
+add_test(NAME launcher.hello
+  COMMAND ${check} ${out}/hello.bat hello.exe "#jww" "#cd" "#h1" "#hc" "#e")
+add_test(NAME launcher.recolor
+  COMMAND ${check} ${out}/recolor.bat recolor.exe "#jww" "#cd" "#hm" "#h1"
+          "#hc" "#e")
+add_test(NAME launcher.frame
+  COMMAND ${check} ${out}/frame.bat frame.exe "#jww" "#cd" "#h1" "#hc" "#e")
