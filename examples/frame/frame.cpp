@@ -12,7 +12,7 @@ int main() {
     TJGdata jg;
     jg.OpenTempFile(file);
 
-    // The extent of the selected lines, circles and texts' base points.
+    // The extent of the selected lines, circles and texts' start points.
     double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
     auto take = [&](double x, double y) {
         left = std::min(left, x), right = std::max(right, x);
@@ -41,14 +41,16 @@ int main() {
     if (left <= right) {
         const double margin = std::max({right - left, top - bottom, 1.0}) / 10;
         left -= margin, right += margin, bottom -= margin, top += margin;
-        // Explicit attributes: the host's current layer, colour and line
-        // type. (The setters A_Lay and the like would change what the
-        // writer believes it has sent, and S_EntAll would then skip them.)
+        // Explicit attributes: the host's current layer, colour, line type
+        // and width. (The setters A_Lay and the like also set what the
+        // writer believes it has last sent: once a layer line has gone
+        // out, A_Lay(5) would make a later S_Lay(5) send nothing.)
         TJwwEntAttr at;
         at.LGrp = jg.CurLGrp;
         at.Lay = jg.CurLay;
         at.Col = jg.CurCol;
         at.Ltp = jg.CurLtp;
+        at.Wid = jg.CurWid;
         answer.A_Line(at, left, bottom, right, bottom);
         answer.A_Line(at, right, bottom, right, top);
         answer.A_Line(at, right, top, left, top);

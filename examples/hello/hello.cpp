@@ -12,7 +12,7 @@ int main() {
     jg.OpenTempFile(file);  // the selection; its result is always false
     jg.S_Init();            // the writer starts afresh after reading
 
-    // The extent of the lines' end points and the texts' base points.
+    // The extent of the lines' end points and the texts' start points.
     double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
     auto take = [&](double x, double y) {
         left = std::min(left, x), right = std::max(right, x);
@@ -27,8 +27,9 @@ int main() {
     if (left <= right) {  // something was selected
         jg.S_LGrp(jg.CurLGrp);
         jg.S_Lay(jg.CurLay);
-        // Base point, then the direction along the text (here: to the right).
-        jg.S_Text(0, (left + right) / 2, (bottom + top) / 2, 1, 0, u"こんにちは");
+        // Where the text starts, then the direction along it (to the right).
+        jg.S_Text(0, (left + right) / 2, (bottom + top) / 2, 1, 0,
+                  u"こんにちは");
     }
     // With nothing sent this writes "hq": the host draws nothing.
     jg.SaveTempFile(file);

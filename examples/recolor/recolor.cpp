@@ -37,14 +37,18 @@ int main(int argc, char** argv) {
     jg.OpenTempFile(file);
     jg.S_Init();
     const int item = Item(argc, argv);
-    if (item != 0 && jg.EntN > 0) {
+    if (item != 0 && jg.EntBlkN > 0) {
+        // Blocks are not written back: erased, they would be lost.
+        jg.SendMem(u"he ブロック図形を含む選択は書き直せません");
+    } else if (item != 0 && jg.EntN > 0) {
         const Choice c = kChoices[item - 1];
         jg.SendMem(u"hd");  // the host erases the selection ...
         // ... and draws it again from these lines: every entity with the
-        // chosen layer and colour (-1: the entity keeps its own value);
-        // the lines of a curve stay one curve.
+        // chosen layer and line colour (-1: the entity keeps its own
+        // value; texts keep their text kind and colour); the lines of a
+        // curve stay one curve.
         jg.S_EntAllp(/*layer group*/ -1, c.layer, c.colour, /*line type*/ -1,
-                     /*width*/ -1, /*text colour*/ c.colour, /*text value*/ -1,
+                     /*width*/ -1, /*text colour*/ -1, /*text value*/ -1,
                      /*solid colour*/ -1);
     }
     jg.SaveTempFile(file);  // nothing sent: "hq", the host changes nothing

@@ -8,32 +8,34 @@ if(WIN32)
   set(K327_EXAMPLE_RUNNER ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh)
 endif()
 
-# name, program, expected answer, arguments
+# name, program, selection, expected answer, arguments
 set(K327_EXAMPLE_CASES
-  "hello|hello|hello.expected.txt|"
-  "recolor|recolor|recolor.expected.txt|2"
-  "recolor_no_choice|recolor|none.expected.txt|"
-  "recolor_bad_choice|recolor|none.expected.txt|7"
-  "frame|frame|frame.expected.txt|")
+  "hello|hello|selection.txt|hello.expected.txt|"
+  "recolor|recolor|selection.txt|recolor.expected.txt|2"
+  "recolor_no_choice|recolor|selection.txt|none.expected.txt|"
+  "recolor_bad_choice|recolor|selection.txt|none.expected.txt|7"
+  "recolor_blocks|recolor|selection_block.txt|recolor_block.expected.txt|1"
+  "frame|frame|selection.txt|frame.expected.txt|")
 foreach(case IN LISTS K327_EXAMPLE_CASES)
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
   list(GET fields 1 program)
-  list(GET fields 2 expected)
+  list(GET fields 2 selection)
+  list(GET fields 3 expected)
   list(LENGTH fields n)
   set(args)
-  if(n GREATER 3)
-    list(GET fields 3 args)
+  if(n GREATER 4)
+    list(GET fields 4 args)
   endif()
   add_test(NAME example.${name}
     COMMAND ${K327_EXAMPLE_TESTS}/run-example.sh $<TARGET_FILE:${program}>
-            ${K327_EXAMPLE_TESTS}/selection.txt
+            ${K327_EXAMPLE_TESTS}/${selection}
             ${K327_EXAMPLE_TESTS}/${expected} ${K327_EXAMPLE_WORK}/${name}
             ${K327_EXAMPLE_RUNNER} -- ${args})
 endforeach()
 if(WIN32)
   set_tests_properties(example.hello example.recolor example.recolor_no_choice
-    example.recolor_bad_choice example.frame PROPERTIES
+    example.recolor_bad_choice example.recolor_blocks example.frame PROPERTIES
     RESOURCE_LOCK k327_wineprefix)
 endif()
 
