@@ -132,6 +132,9 @@ void QtView::BuildControls() {
     FillBackground(Panel1, Colour(k327layout::kFormColour));
     FillBackground(Panel2, Colour(k327layout::kFormColour));
     Button1->setDefault(true);
+    // The default button has the first focus: Qt's dialog gives it that
+    // focus only when the focus chain happens to start at it.
+    Button1->setFocus();
     LabelM->setAlignment(Qt::AlignCenter);
 
     Memo1->setReadOnly(true);
