@@ -78,16 +78,15 @@ void TForm1::FormShow() {
     OKflag = false;
 
     JG = std::make_unique<TJGdata>();
-    if (!ExeDir.empty()) JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
-    JG->S_Init();
+    ReadSelection(*JG, ExchangeFile());
 
-    view_.CheckRadioButton(stp == 1 ? 2 : 1);
-    view_.SetComboBox1Index(tm1);
-    view_.SetEdit1Text(FloatToText(tm2));
+    view_.CheckRadioButton(choice.stp == 1 ? 2 : 1);
+    view_.SetComboBox1Index(choice.tm1);
+    view_.SetEdit1Text(FloatToText(choice.tm2));
     view_.ClearComboBox2();
     for (const std::u16string& item : ColourItems())
         view_.AddComboBox2Item(item);
-    view_.SetComboBox2Index(col);
+    view_.SetComboBox2Index(choice.col);
 
     view_.SetLabelMCaption(u"文字：" + IntToText(JG->EntTextN) + u"寸法図形：" +
                            IntToText(JG->EntDimN));
@@ -95,11 +94,12 @@ void TForm1::FormShow() {
 }
 
 void TForm1::Button1Click() {
-    stp = view_.RadioButton2Checked() ? 1 : 0;
-    tm1 = view_.ComboBox1Index();
-    tm2 = TextToFloat(view_.Edit1Text());
-    if (!(tm2 > 0)) tm2 = 1.0;  // zero, negative, empty or unreadable
-    col = view_.ComboBox2Index();
+    choice.stp = view_.RadioButton2Checked() ? 1 : 0;
+    choice.tm1 = view_.ComboBox1Index();
+    choice.tm2 = TextToFloat(view_.Edit1Text());
+    // 1 for a scale that is zero, negative, empty or unreadable
+    if (!(choice.tm2 > 0)) choice.tm2 = 1.0;
+    choice.col = view_.ComboBox2Index();
     OKflag = true;
     view_.CloseWindow();
 }
@@ -123,15 +123,10 @@ void TForm1::OpenDatFile() {
     const TSettings s = ReadSettings(DatFile);
     Fmx = s.Fmx;
     Fmy = s.Fmy;
-    stp = s.stp;
-    tm1 = s.tm1;
-    tm2 = s.tm2;
-    col = s.col;
+    choice = s.choice;
 }
 
-void TForm1::SaveDatFile() {
-    WriteSettings(DatFile, {Fmx, Fmy, stp, tm1, tm2, col});
-}
+void TForm1::SaveDatFile() { WriteSettings(DatFile, {Fmx, Fmy, choice}); }
 
 void TForm1::RunGaibuProc() {
     // Nothing was read (FormShow never ran), or there is no folder to
@@ -143,6 +138,9 @@ void TForm1::RunGaibuProc() {
             view_.RepaintLabelM();
         },
         clock_);
-    RunPlacement(*JG, {stp, tm1, tm2, col}, served, progress);
-    JG->SaveTempFile(ExeDir + u"JWC_TEMP.TXT");
+    PlaceAnswer(*JG, choice, progress, ExchangeFile());
+}
+
+std::u16string TForm1::ExchangeFile() const {
+    return ExeDir.empty() ? u"" : ExeDir + std::u16string(kExchangeFile);
 }

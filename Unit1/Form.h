@@ -11,7 +11,7 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
-#include "Unit1/BasePointSet.h"
+#include "Unit1/PlaceChoice.h"
 
 // A rectangle in screen pixels; right and bottom lie just outside it.
 struct TScreenRect {
@@ -97,6 +97,9 @@ public:
     void SetExecutablePath(std::u16string path);
 
 private:
+    // The host's exchange file in ExeDir; empty without ExeDir.
+    std::u16string ExchangeFile() const;
+
     TFormView& view_;
     Clock clock_;
     std::u16string exePath_;
@@ -105,11 +108,7 @@ private:
     bool OKflag = false;
     int32_t Fmx = 50;
     int32_t Fmy = 50;
-    int32_t stp = 0;
-    int32_t tm1 = 0;
-    double tm2 = 1.0;
-    int32_t col = 0;
-    TBasePointSet served;  // the run's served points, pnt and pnn
+    TPlaceChoice choice;  // stp, tm1, tm2, col
 
 public:
     std::unique_ptr<TJGdata> JG;

@@ -93,3 +93,15 @@ void RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
     served.Clear();
     progress.Message(u"ファイル生成中です");
 }
+
+void ReadSelection(TJGdata& JG, const std::u16string& file) {
+    if (!file.empty()) JG.OpenTempFile(file);
+    JG.S_Init();
+}
+
+void PlaceAnswer(TJGdata& JG, const TPlaceChoice& choice,
+                 TProgressLabel& progress, const std::u16string& answerFile) {
+    TBasePointSet served;
+    RunPlacement(JG, choice, served, progress);
+    JG.SaveTempFile(answerFile);
+}

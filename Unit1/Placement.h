@@ -1,6 +1,7 @@
 // The placement run: one point or point marker at every distinct base point
 // of the container's texts and dimension texts. Toolkit-free, so that the
-// dialog and the command line share it.
+// dialog and the command line share it: both read the selection with
+// ReadSelection and answer with PlaceAnswer.
 #pragma once
 
 #include <chrono>
@@ -8,17 +9,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "Unit1/BasePointSet.h"
+#include "Unit1/PlaceChoice.h"
 
-// The dialog's choices as the run uses them.
-struct TPlaceChoice {
-    int32_t stp = 0;   // 0 point, anything else a point marker
-    int32_t tm1 = 0;   // marker shape index 0-6, -1 without selection
-    double tm2 = 1.0;  // marker scale, above 0
-    int32_t col = 0;   // tool colour number (colour list index or -1)
-};
+// The exchange file in the tool's folder: the host writes the selection
+// into it and carries out the answer the tool writes back into it.
+inline constexpr std::u16string_view kExchangeFile = u"JWC_TEMP.TXT";
 
 // Shows the run's progress captions. Repainting once per entity makes a
 // large selection crawl, so a caption is shown at most every 50 ms, and
@@ -52,3 +51,12 @@ void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
 // texts, then all dimension texts. Saving the answer is the caller's part.
 void RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
                   TBasePointSet& served, TProgressLabel& progress);
+
+// Reads the selection from file and takes in its header; an empty name
+// reads nothing (the container is then empty).
+void ReadSelection(TJGdata& JG, const std::u16string& file);
+
+// What OK does with the selection read: the placement run for choice,
+// then the answer saved to answerFile.
+void PlaceAnswer(TJGdata& JG, const TPlaceChoice& choice,
+                 TProgressLabel& progress, const std::u16string& answerFile);

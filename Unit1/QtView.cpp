@@ -13,7 +13,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <array>
+#include <vector>
 
+#include "Unit1/DialogLayout.h"
 #include "Unit1/DialogText.h"
 
 namespace {
@@ -22,8 +25,10 @@ QString Q(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-const QColor kWindowColour(192, 220, 192);
-const QColor kMemoColour(187, 235, 244);
+using k327layout::Ctl;
+using k327layout::Kind;
+
+QColor Colour(k327layout::TColour c) { return QColor(c.r, c.g, c.b); }
 
 void FillBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -32,15 +37,27 @@ void FillBackground(QWidget* w, const QColor& colour) {
     w->setAutoFillBackground(true);
 }
 
-// Creates a child at its pixel position and size, with an object name
-// that tests and style sheets can find it by.
-template <class W, class... Args>
-W* Place(QWidget* parent, const char* name, int x, int y, int w, int h,
-         Args&&... args) {
-    W* widget = new W(std::forward<Args>(args)..., parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
+// A new control of the given kind; its caption where it shows one.
+QWidget* NewControl(Kind kind, const QString& caption, QWidget* parent) {
+    switch (kind) {
+        case Kind::Panel:
+            return new QWidget(parent);
+        case Kind::GroupBox:
+            return new QGroupBox(caption, parent);
+        case Kind::RadioButton:
+            return new QRadioButton(caption, parent);
+        case Kind::Label:
+            return new QLabel(caption, parent);
+        case Kind::List:
+            return new QComboBox(parent);
+        case Kind::Edit:
+            return new QLineEdit(parent);
+        case Kind::Memo:
+            return new QPlainTextEdit(parent);
+        case Kind::Button:
+            break;
+    }
+    return new QPushButton(caption, parent);
 }
 
 void NoInputMethod(QWidget* w) {
@@ -57,74 +74,86 @@ QFont DialogFont() {
     return font;
 }
 
-TQtForm1::TQtForm1(QWidget* parent) : QDialog(parent), form_(*this) {
+QtView::QtView(QWidget* parent) : QDialog(parent), form_(*this) {
     // A fixed single border with system menu and minimise, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(Q(k327text::kTitle));
     setFont(DialogFont());
-    FillBackground(this, kWindowColour);
-    setFixedSize(471, 206);
+    FillBackground(this, Colour(k327layout::kFormColour));
+    setFixedSize(k327layout::kClientWidth, k327layout::kClientHeight);
     BuildControls();
 }
 
-TQtForm1::~TQtForm1() = default;
+QtView::~QtView() = default;
 
-void TQtForm1::BuildControls() {
-    Panel2 = Place<QWidget>(this, "Panel2", 0, 165, 471, 41);
-    FillBackground(Panel2, kWindowColour);
-    Button1 = Place<QPushButton>(Panel2, "Button1", 4, 4, 85, 35,
-                                 Q(k327text::kButton1));
+void QtView::BuildControls() {
+    // Each control at its pixel position, with an object name that tests
+    // and style sheets can find it by.
+    std::array<QWidget*, k327layout::kControls.size()> widgets{};
+    std::vector<QWidget*> tabOrder;
+    for (const k327layout::TControl& c : k327layout::kControls) {
+        QWidget* parent = c.parent == Ctl::Count
+                              ? this
+                              : widgets[static_cast<size_t>(c.parent)];
+        QWidget* w = NewControl(c.kind, Q(c.caption), parent);
+        w->setObjectName(QString::fromLatin1(
+            c.name.data(), static_cast<qsizetype>(c.name.size())));
+        w->setGeometry(c.x, c.y, c.w, c.h);
+        if (c.tabStop)
+            tabOrder.push_back(w);
+        else if (w->focusPolicy() & Qt::TabFocus)
+            w->setFocusPolicy(Qt::ClickFocus);
+        widgets[static_cast<size_t>(c.id)] = w;
+    }
+    for (size_t i = 0; i + 1 < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+
+    const auto get = [&widgets]<class W>(Ctl c, W*& member) {
+        member = static_cast<W*>(widgets[static_cast<size_t>(c)]);
+    };
+    get(Ctl::Panel1, Panel1);
+    get(Ctl::Panel2, Panel2);
+    get(Ctl::Button1, Button1);
+    get(Ctl::Button2, Button2);
+    get(Ctl::LabelM, LabelM);
+    get(Ctl::Label3, Label3);
+    get(Ctl::Memo1, Memo1);
+    get(Ctl::GroupBox2, GroupBox2);
+    get(Ctl::RadioButton1, RadioButton1);
+    get(Ctl::RadioButton2, RadioButton2);
+    get(Ctl::Label1, Label1);
+    get(Ctl::ComboBox1, ComboBox1);
+    get(Ctl::Label2, Label2);
+    get(Ctl::Edit1, Edit1);
+    get(Ctl::ComboBox2, ComboBox2);
+
+    FillBackground(Panel1, Colour(k327layout::kFormColour));
+    FillBackground(Panel2, Colour(k327layout::kFormColour));
     Button1->setDefault(true);
-    Button2 = Place<QPushButton>(Panel2, "Button2", 100, 4, 130, 35,
-                                 Q(k327text::kButton2));
-
-    Panel1 = Place<QWidget>(this, "Panel1", 0, 0, 471, 165);
-    FillBackground(Panel1, kWindowColour);
-    LabelM = Place<QLabel>(Panel1, "LabelM", 1, 148, 469, 16);
+    // The default button has the first focus: Qt's dialog gives it that
+    // focus only when the focus chain happens to start at it.
+    Button1->setFocus();
     LabelM->setAlignment(Qt::AlignCenter);
-    Label3 =
-        Place<QLabel>(Panel1, "Label3", 88, 124, 30, 16, Q(k327text::kLabel3));
 
-    Memo1 = Place<QPlainTextEdit>(Panel1, "Memo1", 272, 8, 193, 137);
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
     Memo1->setTabChangesFocus(true);
     QPalette memo = Memo1->palette();
-    memo.setColor(QPalette::Base, kMemoColour);
+    memo.setColor(QPalette::Base, Colour(k327layout::kMemoColour));
     Memo1->setPalette(memo);
     QStringList lines;
     for (std::u16string_view line : k327text::kMemo1Lines) lines << Q(line);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 
-    GroupBox2 = Place<QGroupBox>(Panel1, "GroupBox2", 8, 8, 249, 105,
-                                 Q(k327text::kGroupBox2));
-    RadioButton1 = Place<QRadioButton>(GroupBox2, "RadioButton1", 8, 24, 89, 17,
-                                       Q(k327text::kRadioButton1));
-    RadioButton2 = Place<QRadioButton>(GroupBox2, "RadioButton2", 112, 24, 113,
-                                       17, Q(k327text::kRadioButton2));
-    Label1 = Place<QLabel>(GroupBox2, "Label1", 112, 52, 38, 16,
-                           Q(k327text::kLabel1));
-    ComboBox1 = Place<QComboBox>(GroupBox2, "ComboBox1", 160, 48, 73, 24);
     for (std::u16string_view shape : k327text::kShapes)
         ComboBox1->addItem(Q(shape));
     NoInputMethod(ComboBox1);
-    Label2 = Place<QLabel>(GroupBox2, "Label2", 112, 76, 38, 16,
-                           Q(k327text::kLabel2));
-    Edit1 = Place<QLineEdit>(GroupBox2, "Edit1", 160, 72, 73, 24);
     Edit1->setMaxLength(16);
     NoInputMethod(Edit1);
-
-    ComboBox2 = Place<QComboBox>(Panel1, "ComboBox2", 128, 120, 113, 24);
     NoInputMethod(ComboBox2);
-
-    QWidget* const order[] = {RadioButton1, RadioButton2, ComboBox1, Edit1,
-                              ComboBox2,    Button1,      Button2};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
 
     connect(Button1, &QPushButton::clicked, this,
             [this] { form_.Button1Click(); });
@@ -132,7 +161,7 @@ void TQtForm1::BuildControls() {
             [this] { form_.Button2Click(); });
 }
 
-void TQtForm1::showEvent(QShowEvent* event) {
+void QtView::showEvent(QShowEvent* event) {
     if (!shown_) {
         shown_ = true;
         form_.FormShow();
@@ -140,7 +169,7 @@ void TQtForm1::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TQtForm1::closeEvent(QCloseEvent* event) {
+void QtView::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closed_ = true;
         form_.FormClose();
@@ -148,11 +177,11 @@ void TQtForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TQtForm1::reject() { form_.Button2Click(); }
+void QtView::reject() { form_.Button2Click(); }
 
 // Tab enters the radio group at its checked button, as dialogs do; Qt
 // itself would enter at the first button of the group.
-bool TQtForm1::focusNextPrevChild(bool next) {
+bool QtView::focusNextPrevChild(bool next) {
     const bool moved = QDialog::focusNextPrevChild(next);
     QWidget* const focus = focusWidget();
     if (focus == RadioButton1 && RadioButton2->isChecked()) {
@@ -163,47 +192,47 @@ bool TQtForm1::focusNextPrevChild(bool next) {
     return moved;
 }
 
-void TQtForm1::CheckRadioButton(int which) {
+void QtView::CheckRadioButton(int which) {
     (which == 2 ? RadioButton2 : RadioButton1)->setChecked(true);
 }
 
-bool TQtForm1::RadioButton2Checked() const { return RadioButton2->isChecked(); }
+bool QtView::RadioButton2Checked() const { return RadioButton2->isChecked(); }
 
-void TQtForm1::SetComboBox1Index(int32_t index) {
+void QtView::SetComboBox1Index(int32_t index) {
     ComboBox1->setCurrentIndex(index < ComboBox1->count() ? index : -1);
 }
 
-int32_t TQtForm1::ComboBox1Index() const { return ComboBox1->currentIndex(); }
+int32_t QtView::ComboBox1Index() const { return ComboBox1->currentIndex(); }
 
-void TQtForm1::ClearComboBox2() { ComboBox2->clear(); }
+void QtView::ClearComboBox2() { ComboBox2->clear(); }
 
-void TQtForm1::AddComboBox2Item(const std::u16string& item) {
+void QtView::AddComboBox2Item(const std::u16string& item) {
     ComboBox2->addItem(Q(item));
 }
 
-void TQtForm1::SetComboBox2Index(int32_t index) {
+void QtView::SetComboBox2Index(int32_t index) {
     ComboBox2->setCurrentIndex(index < ComboBox2->count() ? index : -1);
 }
 
-int32_t TQtForm1::ComboBox2Index() const { return ComboBox2->currentIndex(); }
+int32_t QtView::ComboBox2Index() const { return ComboBox2->currentIndex(); }
 
-void TQtForm1::SetEdit1Text(const std::u16string& text) {
+void QtView::SetEdit1Text(const std::u16string& text) {
     Edit1->setText(Q(text));
 }
 
-std::u16string TQtForm1::Edit1Text() const {
+std::u16string QtView::Edit1Text() const {
     const QString text = Edit1->text();
     return {reinterpret_cast<const char16_t*>(text.utf16()),
             static_cast<size_t>(text.size())};
 }
 
-void TQtForm1::SetLabelMCaption(const std::u16string& caption) {
+void QtView::SetLabelMCaption(const std::u16string& caption) {
     LabelM->setText(Q(caption));
 }
 
-void TQtForm1::RepaintLabelM() { LabelM->repaint(); }
+void QtView::RepaintLabelM() { LabelM->repaint(); }
 
-void TQtForm1::MoveWindowTo(int32_t left, int32_t top) {
+void QtView::MoveWindowTo(int32_t left, int32_t top) {
     move(left, top);
     restored_ = pos();
 }
@@ -221,20 +250,20 @@ TScreenRect ScreenRect(const QRect& r) {
 
 }  // namespace
 
-void TQtForm1::moveEvent(QMoveEvent* event) {
+void QtView::moveEvent(QMoveEvent* event) {
     if (Restored(*this)) restored_ = pos();
     QDialog::moveEvent(event);
 }
 
-int32_t TQtForm1::WindowLeft() const {
+int32_t QtView::WindowLeft() const {
     return Restored(*this) ? x() : restored_.x();
 }
 
-int32_t TQtForm1::WindowTop() const {
+int32_t QtView::WindowTop() const {
     return Restored(*this) ? y() : restored_.y();
 }
 
-TScreenLayout TQtForm1::Screen() const {
+TScreenLayout QtView::Screen() const {
     TScreenLayout s;
     for (const QScreen* screen : QGuiApplication::screens())
         s.monitors.push_back(ScreenRect(screen->geometry()));
@@ -254,4 +283,4 @@ TScreenLayout TQtForm1::Screen() const {
     return s;
 }
 
-void TQtForm1::CloseWindow() { close(); }
+void QtView::CloseWindow() { close(); }

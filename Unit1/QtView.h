@@ -16,13 +16,15 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-class TQtForm1 : public QDialog, public TFormView {
+class QtView : public QDialog, public TFormView {
     Q_OBJECT
 
 public:
-    explicit TQtForm1(QWidget* parent = nullptr);
-    ~TQtForm1() override;
+    explicit QtView(QWidget* parent = nullptr);
+    ~QtView() override;
 
+    // The form logic behind the window; the view owns it, so that the
+    // form's reference to its view can never outlive the view.
     TForm1& Form() { return form_; }
 
     // TFormView

@@ -64,26 +64,28 @@ TSettings SettingsFromBytes(std::string_view bytes) {
     TSettings s;
     const plat::TextFileContent content = plat::DecodeTextFile(bytes);
     const std::vector<std::u16string> lines = SplitLines(content.text);
-    int32_t* const ints[] = {&s.Fmx, &s.Fmy, &s.stp, &s.tm1, nullptr, &s.col};
+    TPlaceChoice& c = s.choice;
+    int32_t* const ints[] = {&s.Fmx, &s.Fmy, &c.stp, &c.tm1, nullptr, &c.col};
     for (size_t i = 0; i < lines.size() && i < 6; ++i) {
         if (ints[i] != nullptr) {
             *ints[i] = TextToInt(lines[i]);
         } else {
-            s.tm2 = TextToFloat(lines[i]);
+            c.tm2 = TextToFloat(lines[i]);
         }
     }
     return s;
 }
 
 std::string SettingsBytes(const TSettings& s) {
+    const TPlaceChoice& c = s.choice;
     std::u16string text;
-    for (int32_t v : {s.Fmx, s.Fmy, s.stp, s.tm1}) {
+    for (int32_t v : {s.Fmx, s.Fmy, c.stp, c.tm1}) {
         AppendIntText(text, v);
         text += u"\r\n";
     }
-    AppendFloatText(text, s.tm2);
+    AppendFloatText(text, c.tm2);
     text += u"\r\n";
-    AppendIntText(text, s.col);
+    AppendIntText(text, c.col);
     text += u"\r\n";
     return plat::EncodeText(text, true);
 }

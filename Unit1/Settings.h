@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "Unit1/PlaceChoice.h"
+
+// The file's lines in order: Fmx, Fmy, then the choices stp, tm1, tm2, col.
 struct TSettings {
-    int32_t Fmx = 50;
+    int32_t Fmx = 50;  // the window's left and top edge
     int32_t Fmy = 50;
-    int32_t stp = 0;
-    int32_t tm1 = 0;
-    double tm2 = 1.0;
-    int32_t col = 0;
+    TPlaceChoice choice;
     bool operator==(const TSettings&) const = default;
 };
 

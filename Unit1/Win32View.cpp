@@ -35,62 +35,66 @@ std::wstring WindowText(HWND h) {
     return text;
 }
 
-struct ControlSpec {
+// What only Win32 needs of a control, beside its layout: the window
+// style (WS_GROUP starts a group; WS_TABSTOP comes from the layout) and
+// whether the input method is off in it.
+struct Win32Style {
     Ctl id;
-    Ctl parent;  // Ctl::Count: the form itself
-    const wchar_t* cls;
-    std::u16string_view caption;
     DWORD style;
     DWORD exStyle;
-    int x, y, w, h;
     bool imeOff;
 };
 
-// The layout: position and size relative to the parent's client area.
-// A control with WS_GROUP starts a group; WS_TABSTOP marks Tab stops.
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-const ControlSpec kControls[] = {
-    {Ctl::Panel1, Ctl::Count, kPanelClass, u"", kChild, WS_EX_CONTROLPARENT, 0,
-     0, 471, 165, false},
-    {Ctl::GroupBox2, Ctl::Panel1, WC_BUTTONW, k327text::kGroupBox2,
-     kChild | BS_GROUPBOX, WS_EX_CONTROLPARENT, 8, 8, 249, 105, false},
-    {Ctl::RadioButton1, Ctl::GroupBox2, WC_BUTTONW, k327text::kRadioButton1,
-     kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 0, 8, 24, 89, 17,
-     false},
-    {Ctl::RadioButton2, Ctl::GroupBox2, WC_BUTTONW, k327text::kRadioButton2,
-     kChild | BS_AUTORADIOBUTTON, 0, 112, 24, 113, 17, false},
-    {Ctl::Label1, Ctl::GroupBox2, WC_STATICW, k327text::kLabel1,
-     kChild | SS_LEFT | WS_GROUP, 0, 112, 52, 38, 16, false},
-    {Ctl::ComboBox1, Ctl::GroupBox2, WC_COMBOBOXW, u"",
-     kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP, 0, 160, 48,
-     73, 24, true},
-    {Ctl::Label2, Ctl::GroupBox2, WC_STATICW, k327text::kLabel2,
-     kChild | SS_LEFT | WS_GROUP, 0, 112, 76, 38, 16, false},
-    {Ctl::Edit1, Ctl::GroupBox2, WC_EDITW, u"",
-     kChild | ES_AUTOHSCROLL | WS_GROUP | WS_TABSTOP, WS_EX_CLIENTEDGE, 160, 72,
-     73, 24, true},
-    {Ctl::Label3, Ctl::Panel1, WC_STATICW, k327text::kLabel3,
-     kChild | SS_LEFT | WS_GROUP, 0, 88, 124, 30, 16, false},
-    {Ctl::ComboBox2, Ctl::Panel1, WC_COMBOBOXW, u"",
-     kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP, 0, 128,
-     120, 113, 24, true},
-    // No word wrap (ES_AUTOHSCROLL) and no Tab stop; Enter is not taken
-    // (no ES_WANTRETURN), so it reaches the default button.
-    {Ctl::Memo1, Ctl::Panel1, WC_EDITW, u"",
-     kChild | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL |
-         WS_GROUP,
-     WS_EX_CLIENTEDGE, 272, 8, 193, 137, false},
-    {Ctl::LabelM, Ctl::Panel1, WC_STATICW, u"",
-     kChild | SS_CENTER | SS_NOPREFIX | WS_GROUP, 0, 1, 148, 469, 16, false},
-    {Ctl::Panel2, Ctl::Count, kPanelClass, u"", kChild, WS_EX_CONTROLPARENT, 0,
-     165, 471, 41, false},
-    {Ctl::Button1, Ctl::Panel2, WC_BUTTONW, k327text::kButton1,
-     kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 0, 4, 4, 85, 35, false},
-    {Ctl::Button2, Ctl::Panel2, WC_BUTTONW, k327text::kButton2,
-     kChild | BS_PUSHBUTTON | BS_NOTIFY | WS_GROUP | WS_TABSTOP, 0, 100, 4, 130,
-     35, false},
+constexpr Win32Style kStyles[] = {
+    {Ctl::Panel1, 0, WS_EX_CONTROLPARENT, false},
+    {Ctl::GroupBox2, BS_GROUPBOX, WS_EX_CONTROLPARENT, false},
+    {Ctl::RadioButton1, BS_AUTORADIOBUTTON | WS_GROUP, 0, false},
+    {Ctl::RadioButton2, BS_AUTORADIOBUTTON, 0, false},
+    {Ctl::Label1, SS_LEFT | WS_GROUP, 0, false},
+    {Ctl::ComboBox1, CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP, 0, true},
+    {Ctl::Label2, SS_LEFT | WS_GROUP, 0, false},
+    {Ctl::Edit1, ES_AUTOHSCROLL | WS_GROUP, WS_EX_CLIENTEDGE, true},
+    {Ctl::Label3, SS_LEFT | WS_GROUP, 0, false},
+    {Ctl::ComboBox2, CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP, 0, true},
+    // No word wrap (ES_AUTOHSCROLL); Enter is not taken (no
+    // ES_WANTRETURN), so it reaches the default button.
+    {Ctl::Memo1,
+     ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_VSCROLL | WS_GROUP,
+     WS_EX_CLIENTEDGE, false},
+    {Ctl::LabelM, SS_CENTER | SS_NOPREFIX | WS_GROUP, 0, false},
+    {Ctl::Panel2, 0, WS_EX_CONTROLPARENT, false},
+    {Ctl::Button1, BS_DEFPUSHBUTTON | WS_GROUP, 0, false},
+    {Ctl::Button2, BS_PUSHBUTTON | BS_NOTIFY | WS_GROUP, 0, false},
 };
-static_assert(std::size(kControls) == static_cast<size_t>(Ctl::Count));
+
+// kStyles is indexed by Ctl, as the layout is.
+constexpr bool StylesInCtlOrder() {
+    if (std::size(kStyles) != k327layout::kControls.size()) return false;
+    for (size_t i = 0; i < std::size(kStyles); ++i)
+        if (static_cast<size_t>(kStyles[i].id) != i) return false;
+    return true;
+}
+static_assert(StylesInCtlOrder());
+
+const wchar_t* WindowClass(k327layout::Kind kind) {
+    using k327layout::Kind;
+    switch (kind) {
+        case Kind::Panel:
+            return kPanelClass;
+        case Kind::Label:
+            return WC_STATICW;
+        case Kind::List:
+            return WC_COMBOBOXW;
+        case Kind::Edit:
+        case Kind::Memo:
+            return WC_EDITW;
+        case Kind::GroupBox:
+        case Kind::RadioButton:
+        case Kind::Button:
+            break;
+    }
+    return WC_BUTTONW;
+}
 
 // The background of the form, the panels and the group box; it belongs to
 // the window classes and so lives as long as the process.
@@ -149,7 +153,7 @@ bool RegisterClasses(HINSTANCE instance, HICON icon, WNDPROC formProc,
 
 }  // namespace
 
-Win32View::Win32View(HINSTANCE instance) : instance_(instance) {
+Win32View::Win32View(HINSTANCE instance) : instance_(instance), form_(*this) {
     formBrush_ = FormBrush();
     memoBrush_ = CreateSolidBrush(kMemoColor);
     LOGFONTW lf{};
@@ -170,12 +174,11 @@ Win32View::~Win32View() {
     DeleteObject(memoBrush_);
 }
 
-bool Win32View::Create(TForm1& form) {
-    form_ = &form;
+bool Win32View::Create() {
     HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
     if (!RegisterClasses(instance_, icon, &FormProc, &PanelProc)) return false;
 
-    RECT frame{0, 0, kClientWidth, kClientHeight};
+    RECT frame{0, 0, k327layout::kClientWidth, k327layout::kClientHeight};
     AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
     window_ = CreateWindowExW(
         kFormExStyle, kFormClass, Wide(k327text::kTitle).c_str(), kFormStyle,
@@ -188,18 +191,22 @@ bool Win32View::Create(TForm1& form) {
 }
 
 void Win32View::CreateControls() {
-    for (const ControlSpec& c : kControls) {
+    for (const k327layout::TControl& c : k327layout::kControls) {
+        const Win32Style& w = kStyles[static_cast<size_t>(c.id)];
+        const DWORD style =
+            WS_CHILD | WS_VISIBLE | w.style | (c.tabStop ? WS_TABSTOP : 0);
         HWND parent = c.parent == Ctl::Count ? window_ : Control(c.parent);
         HWND h = CreateWindowExW(
-            c.exStyle, c.cls, Wide(c.caption).c_str(), c.style, c.x, c.y, c.w,
-            c.h, parent,
+            w.exStyle, WindowClass(c.kind), Wide(c.caption).c_str(), style, c.x,
+            c.y, c.w, c.h, parent,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(CtlId(c.id))),
             instance_, nullptr);
         controls_[static_cast<int>(c.id)] = h;
         if (!h) continue;
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (c.imeOff) ImmAssociateContextEx(h, nullptr, 0);
+        if (w.imeOff) ImmAssociateContextEx(h, nullptr, 0);
     }
+    SyncRadioTabStop();
     // A group box does not pass its children's messages on by itself.
     SetWindowSubclass(Control(Ctl::GroupBox2), &GroupBoxProc,
                       kGroupBoxSubclassId, 0);
@@ -245,7 +252,7 @@ void Win32View::FitComboHeight(Ctl c, int closedHeight, int visibleItems) {
 }
 
 void Win32View::Show(int showCommand) {
-    form_->FormShow();
+    form_.FormShow();
     ShowWindow(window_, showCommand);
     UpdateWindow(window_);
     SetFocus(FirstFocus());
@@ -368,7 +375,7 @@ LRESULT Win32View::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
             // Whatever closed the window: buttons, Esc, close box, Alt+F4.
             if (!closed_) {
                 closed_ = true;
-                form_->FormClose();
+                form_.FormClose();
             }
             DestroyWindow(window_);
             return 0;
@@ -392,12 +399,12 @@ void Win32View::OnCommand(int id, int code) {
     switch (id) {
         case CtlId(Ctl::Button1):
         case IDOK:
-            if (code == BN_CLICKED) form_->Button1Click();
+            if (code == BN_CLICKED) form_.Button1Click();
             return;
         case CtlId(Ctl::Button2):
         case IDCANCEL:
             if (code == BN_CLICKED)
-                form_->Button2Click();
+                form_.Button2Click();
             else if (code == BN_SETFOCUS)
                 SetDefaultButton(Ctl::Button2);
             else if (code == BN_KILLFOCUS)
@@ -579,8 +586,7 @@ int RunK327(HINSTANCE instance, int showCommand) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     Win32View view(instance);
-    TForm1 form(view);
-    if (view.Create(form)) {
+    if (view.Create()) {
         view.Show(showCommand);
         Win32View::RunMessageLoop(view);
     }

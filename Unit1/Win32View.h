@@ -7,48 +7,35 @@
 #include <array>
 #include <string>
 
+#include "Unit1/DialogLayout.h"
 #include "Unit1/Form.h"
 
-// The controls, in creation order: the order in which they are created
-// is the window's Z order, and so also the Tab order.
-enum class Ctl : int {
-    Panel1,
-    GroupBox2,
-    RadioButton1,
-    RadioButton2,
-    Label1,
-    ComboBox1,
-    Label2,
-    Edit1,
-    Label3,
-    ComboBox2,
-    Memo1,
-    LabelM,
-    Panel2,
-    Button1,
-    Button2,
-    Count
-};
+using k327layout::Ctl;
 
 // Window identifier of a control (its GetDlgCtrlID).
 constexpr int CtlId(Ctl c) { return 1000 + static_cast<int>(c); }
 
 class Win32View final : public TFormView {
 public:
-    // Client area and colours of the dialog.
-    static constexpr int kClientWidth = 471;
-    static constexpr int kClientHeight = 206;
-    static constexpr COLORREF kFormColor = RGB(192, 220, 192);
-    static constexpr COLORREF kMemoColor = RGB(187, 235, 244);
+    static constexpr COLORREF kFormColor =
+        RGB(k327layout::kFormColour.r, k327layout::kFormColour.g,
+            k327layout::kFormColour.b);
+    static constexpr COLORREF kMemoColor =
+        RGB(k327layout::kMemoColour.r, k327layout::kMemoColour.g,
+            k327layout::kMemoColour.b);
 
     explicit Win32View(HINSTANCE instance);
     ~Win32View() override;
     Win32View(const Win32View&) = delete;
     Win32View& operator=(const Win32View&) = delete;
 
-    // Creates the hidden window and its controls for the form; false when
-    // the system refuses.
-    bool Create(TForm1& form);
+    // The form logic behind the window; the view owns it, so that the
+    // form's reference to its view can never outlive the view.
+    TForm1& Form() { return form_; }
+
+    // Creates the hidden window and its controls; false when the system
+    // refuses.
+    bool Create();
     // Runs the form's show handler, then shows the window and gives the
     // keyboard focus to the first control.
     void Show(int showCommand);
@@ -95,7 +82,7 @@ private:
     POINT RestoredTopLeft() const;
 
     HINSTANCE instance_;
-    TForm1* form_ = nullptr;
+    TForm1 form_;
     HWND window_ = nullptr;
     std::array<HWND, static_cast<int>(Ctl::Count)> controls_{};
     HFONT font_ = nullptr;

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     const std::u16string_view title = k327text::kTitle;
     QApplication::setApplicationDisplayName(
         QString::fromUtf16(title.data(), static_cast<qsizetype>(title.size())));
-    TQtForm1 form;
+    QtView form;
     form.show();
     app.exec();
     // Qt paints large areas on worker threads of its global pool; join

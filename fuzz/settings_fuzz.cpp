@@ -15,14 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Written and read back: the same values, the scale as its text.
     const std::string written = SettingsBytes(s);
     const TSettings back = SettingsFromBytes(written);
-    FUZZ_CHECK(back.Fmx == s.Fmx && back.Fmy == s.Fmy && back.stp == s.stp &&
-               back.tm1 == s.tm1 && back.col == s.col);
+    FUZZ_CHECK(back.Fmx == s.Fmx && back.Fmy == s.Fmy &&
+               back.choice.stp == s.choice.stp &&
+               back.choice.tm1 == s.choice.tm1 &&
+               back.choice.col == s.choice.col);
     // A scale beyond the largest double once rounded reads back as 0.
-    const bool overflowed = back.tm2 == 0.0 && s.tm2 != 0.0;
+    const bool overflowed = back.choice.tm2 == 0.0 && s.choice.tm2 != 0.0;
     if (overflowed)
-        FUZZ_CHECK(std::fabs(s.tm2) > 1.797693134862315e308);
+        FUZZ_CHECK(std::fabs(s.choice.tm2) > 1.797693134862315e308);
     else
-        FUZZ_CHECK(FloatToText(back.tm2) == FloatToText(s.tm2));
+        FUZZ_CHECK(FloatToText(back.choice.tm2) == FloatToText(s.choice.tm2));
     // What the program writes is read as itself from then on.
     FUZZ_CHECK(overflowed || SettingsBytes(back) == written);
     FUZZ_CHECK(written.starts_with("\xEF\xBB\xBF") &&

@@ -1,5 +1,5 @@
-// jwg place: the placement run as OK would do it, without the dialog and
-// without the settings file.
+// jwg place: the placement run as OK does it (the same ReadSelection and
+// PlaceAnswer), without the dialog and without the settings file.
 #include <chrono>
 #include <optional>
 
@@ -88,14 +88,11 @@ int CmdPlace(const JwgArgs& args, std::ostream& out, std::ostream& err) {
         return 1;
     }
     TJGdata JG;
-    JG.OpenTempFile(p.file);
-    JG.S_Init();
-    TBasePointSet served;
+    ReadSelection(JG, p.file);
     TProgressLabel progress([](const std::u16string&) {},
                             [] { return std::chrono::steady_clock::now(); });
-    RunPlacement(JG, p.choice, served, progress);
     const std::u16string answer = p.out.empty() ? p.file : p.out;
-    JG.SaveTempFile(answer);
+    PlaceAnswer(JG, p.choice, progress, answer);
     if (!plat::FileExists(answer)) {
         err << "jwg place: cannot write " << Utf16ToUtf8(answer) << "\n";
         return 1;

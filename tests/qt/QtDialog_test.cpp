@@ -23,8 +23,11 @@
 
 #include "Unit1/DialogText.h"
 #include "Unit1/QtView.h"
+#include "tests/DialogExpected.h"
 
 namespace {
+
+QColor Colour(expected::Rgb c) { return QColor(c.r, c.g, c.b); }
 
 QString Q(std::u16string_view s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
@@ -106,62 +109,56 @@ protected:
     }
 
     Folder folder;
-    TQtForm1 dialog;
+    QtView dialog;
 };
 
 }  // namespace
 
 TEST_F(QtDialog, ControlsSitWhereTheyBelongWithTheirCaptions) {
     EXPECT_EQ(dialog.windowTitle(), Q(k327text::kTitle));
-    EXPECT_EQ(dialog.size(), QSize(471, 206));
+    EXPECT_EQ(dialog.size(),
+              QSize(expected::kClientWidth, expected::kClientHeight));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());  // not resizable
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(dialog.pos(), QPoint(50, 50));
     EXPECT_EQ(dialog.font().pixelSize(), 13);
-    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(192, 220, 192));
+    EXPECT_EQ(dialog.palette().color(QPalette::Window),
+              Colour(expected::kFormColour));
 
-    struct Expected {
-        const char* name;
-        const char* parent;
-        QRect geometry;
-        std::u16string_view caption;  // empty: no caption to check
+    // What each control shows; the place comes from the views' common
+    // expectation.
+    const std::pair<std::string_view, std::u16string_view> captions[] = {
+        {"Button1", k327text::kButton1},
+        {"Button2", k327text::kButton2},
+        {"LabelM", u"文字：2寸法図形：1"},
+        {"Label3", k327text::kLabel3},
+        {"GroupBox2", k327text::kGroupBox2},
+        {"RadioButton1", k327text::kRadioButton1},
+        {"RadioButton2", k327text::kRadioButton2},
+        {"Label1", k327text::kLabel1},
+        {"Label2", k327text::kLabel2},
     };
-    const Expected controls[] = {
-        {"Panel2", "", {0, 165, 471, 41}, {}},
-        {"Button1", "Panel2", {4, 4, 85, 35}, k327text::kButton1},
-        {"Button2", "Panel2", {100, 4, 130, 35}, k327text::kButton2},
-        {"Panel1", "", {0, 0, 471, 165}, {}},
-        {"LabelM", "Panel1", {1, 148, 469, 16}, u"文字：2寸法図形：1"},
-        {"Label3", "Panel1", {88, 124, 30, 16}, k327text::kLabel3},
-        {"Memo1", "Panel1", {272, 8, 193, 137}, {}},
-        {"GroupBox2", "Panel1", {8, 8, 249, 105}, k327text::kGroupBox2},
-        {"RadioButton1", "GroupBox2", {8, 24, 89, 17}, k327text::kRadioButton1},
-        {"RadioButton2",
-         "GroupBox2",
-         {112, 24, 113, 17},
-         k327text::kRadioButton2},
-        {"Label1", "GroupBox2", {112, 52, 38, 16}, k327text::kLabel1},
-        {"ComboBox1", "GroupBox2", {160, 48, 73, 24}, {}},
-        {"Label2", "GroupBox2", {112, 76, 38, 16}, k327text::kLabel2},
-        {"Edit1", "GroupBox2", {160, 72, 73, 24}, {}},
-        {"ComboBox2", "Panel1", {128, 120, 113, 24}, {}},
-    };
-    for (const Expected& e : controls) {
-        SCOPED_TRACE(e.name);
-        QWidget* w = Control<QWidget>(e.name);
+    for (const expected::Control& e : expected::kControls) {
+        const std::string name(e.name);
+        SCOPED_TRACE(name);
+        QWidget* w = Control<QWidget>(name.c_str());
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->geometry(), e.geometry);
+        EXPECT_EQ(w->geometry(), QRect(e.x, e.y, e.w, e.h));
         const QWidget* parent = w->parentWidget();
         EXPECT_EQ(parent == &dialog ? std::string()
                                     : parent->objectName().toStdString(),
                   e.parent);
-        if (e.caption.empty()) continue;
+    }
+    for (const auto& [name, caption] : captions) {
+        SCOPED_TRACE(std::string(name));
+        QWidget* w = Control<QWidget>(std::string(name).c_str());
+        ASSERT_NE(w, nullptr);
         QString text;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
         if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
         if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
-        EXPECT_EQ(text, Q(e.caption));
+        EXPECT_EQ(text, Q(caption));
     }
 
     EXPECT_TRUE(Control<QPushButton>("Button1")->isDefault());
@@ -192,7 +189,8 @@ TEST_F(QtDialog, ControlsSitWhereTheyBelongWithTheirCaptions) {
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_FALSE(memo->focusPolicy() & Qt::TabFocus);
-    EXPECT_EQ(memo->palette().color(QPalette::Base), QColor(187, 235, 244));
+    EXPECT_EQ(memo->palette().color(QPalette::Base),
+              Colour(expected::kMemoColour));
     const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 20);
     for (int i = 0; i < 20; ++i)
@@ -257,7 +255,7 @@ TEST_F(QtDialog, EscapeAndAltNCancelWithoutWriting) {
     for (bool viaAltN : {false, true}) {
         SCOPED_TRACE(viaAltN ? "Alt+N" : "Esc");
         Folder other;
-        TQtForm1 second;
+        QtView second;
         second.Form().SetExecutablePath(other.Exe());
         second.show();
         second.activateWindow();
@@ -286,7 +284,7 @@ public:
         dialog.show();
     }
     Folder folder;
-    TQtForm1 dialog;
+    QtView dialog;
 };
 
 TEST(QtDialogPlace, SavedPositionOffEveryScreenOpensCentred) {

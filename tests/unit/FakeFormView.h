@@ -111,10 +111,10 @@ struct TForm1Probe {
     static bool& OKflag(TForm1& f) { return f.OKflag; }
     static int32_t& Fmx(TForm1& f) { return f.Fmx; }
     static int32_t& Fmy(TForm1& f) { return f.Fmy; }
-    static int32_t& stp(TForm1& f) { return f.stp; }
-    static int32_t& tm1(TForm1& f) { return f.tm1; }
-    static double& tm2(TForm1& f) { return f.tm2; }
-    static int32_t& col(TForm1& f) { return f.col; }
+    static int32_t& stp(TForm1& f) { return f.choice.stp; }
+    static int32_t& tm1(TForm1& f) { return f.choice.tm1; }
+    static double& tm2(TForm1& f) { return f.choice.tm2; }
+    static int32_t& col(TForm1& f) { return f.choice.col; }
 };
 
 // One start of the tool on a folder: a fake dialog and the form behind it.

@@ -211,7 +211,7 @@ TEST(SettingsFile, WrittenInPlaceWhereNoNewFileFitsBeside) {
     EXPECT_EQ(run.view.left, 1);
     run.view.left = 30;
     run.form.Button1Click();
-    EXPECT_EQ(folder.Read(exe + ".dat"), SettingsBytes({30, 2, 0, 0, 1, 0}));
+    EXPECT_EQ(folder.Read(exe + ".dat"), SettingsBytes({30, 2, {0, 0, 1, 0}}));
     EXPECT_TRUE(folder.Exists("JWC_TEMP.TXT"));
 }
 

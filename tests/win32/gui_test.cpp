@@ -15,10 +15,13 @@
 #include <vector>
 
 #include "Unit1/Win32View.h"
+#include "tests/DialogExpected.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+COLORREF Rgb(expected::Rgb c) { return RGB(c.r, c.g, c.b); }
 
 // A Unix path of the build tree as Wine sees it (drive Z: is the root).
 std::wstring WinePath(std::string_view unixPath) {
@@ -96,8 +99,7 @@ public:
     }
 
     void TearDown() override {
-        view_.reset();  // before the form it shows
-        form_.reset();
+        view_.reset();
         Pump();
     }
 
@@ -106,9 +108,8 @@ public:
 
     void Start() {
         view_ = std::make_unique<Win32View>(GetModuleHandleW(nullptr));
-        form_ = std::make_unique<TForm1>(*view_);
-        form_->SetExecutablePath((dir_ / "k327.exe").u16string());
-        ASSERT_TRUE(view_->Create(*form_));
+        view_->Form().SetExecutablePath((dir_ / "k327.exe").u16string());
+        ASSERT_TRUE(view_->Create());
         view_->Show(SW_SHOWNORMAL);
         Pump();
     }
@@ -158,7 +159,6 @@ public:
 
     fs::path dir_;
     std::unique_ptr<Win32View> view_;
-    std::unique_ptr<TForm1> form_;
 };
 
 // The answer with points, the defaults' colour ("現在線色": the host's 3).
@@ -171,8 +171,8 @@ TEST_F(GuiTest, WindowHasTheFixedFrameTitleAndClientArea) {
     EXPECT_EQ(TextOf(Form()), L"k327－文字の基点位置に点を作図");
     RECT client{};
     GetClientRect(Form(), &client);
-    EXPECT_EQ(client.right, 471);
-    EXPECT_EQ(client.bottom, 206);
+    EXPECT_EQ(client.right, expected::kClientWidth);
+    EXPECT_EQ(client.bottom, expected::kClientHeight);
     auto style = GetWindowLongPtrW(Form(), GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
@@ -186,51 +186,55 @@ TEST_F(GuiTest, WindowHasTheFixedFrameTitleAndClientArea) {
 
 TEST_F(GuiTest, EveryControlHasItsClassCaptionPlaceAndStyle) {
     Start();
-    struct Expected {
+    // Win32's own part; the place comes from the views' common expectation.
+    struct Win32Expected {
+        std::string_view name;
         Ctl id;
-        Ctl parent;  // Ctl::Count: the form
         const wchar_t* cls;
         const wchar_t* caption;  // nullptr: not checked
-        int x, y, w, h;
         int type;          // the style's low four bits (control type); -1: any
         LONG_PTR on, off;  // style bits that must be set, must be clear
     };
-    const Expected expected[] = {
-        {Ctl::Panel1, Ctl::Count, L"K327Panel", L"", 0, 0, 471, 165, -1, 0, 0},
-        {Ctl::Panel2, Ctl::Count, L"K327Panel", L"", 0, 165, 471, 41, -1, 0, 0},
-        {Ctl::Button1, Ctl::Panel2, L"Button", L"ＯＫ (&Y)", 4, 4, 85, 35,
-         BS_DEFPUSHBUTTON, WS_TABSTOP, 0},
-        {Ctl::Button2, Ctl::Panel2, L"Button", L"キャンセル (&N)", 100, 4, 130,
-         35, BS_PUSHBUTTON, WS_TABSTOP, 0},
-        {Ctl::LabelM, Ctl::Panel1, L"Static", nullptr, 1, 148, 469, 16,
-         SS_CENTER, 0, WS_TABSTOP},
-        {Ctl::Label3, Ctl::Panel1, L"Static", L"線色", 88, 124, 30, 16, SS_LEFT,
-         0, WS_TABSTOP},
-        {Ctl::Memo1, Ctl::Panel1, L"Edit", nullptr, 272, 8, 193, 137, -1,
+    const Win32Expected win32[] = {
+        {"Panel1", Ctl::Panel1, L"K327Panel", L"", -1, 0, 0},
+        {"Panel2", Ctl::Panel2, L"K327Panel", L"", -1, 0, 0},
+        {"Button1", Ctl::Button1, L"Button", L"ＯＫ (&Y)", BS_DEFPUSHBUTTON,
+         WS_TABSTOP, 0},
+        {"Button2", Ctl::Button2, L"Button", L"キャンセル (&N)", BS_PUSHBUTTON,
+         WS_TABSTOP, 0},
+        {"LabelM", Ctl::LabelM, L"Static", nullptr, SS_CENTER, 0, WS_TABSTOP},
+        {"Label3", Ctl::Label3, L"Static", L"線色", SS_LEFT, 0, WS_TABSTOP},
+        {"Memo1", Ctl::Memo1, L"Edit", nullptr, -1,
          ES_MULTILINE | ES_READONLY | WS_VSCROLL | ES_AUTOHSCROLL,
          WS_TABSTOP | ES_WANTRETURN},
-        {Ctl::GroupBox2, Ctl::Panel1, L"Button", L"作図タイプ(&S)", 8, 8, 249,
-         105, BS_GROUPBOX, 0, WS_TABSTOP},
-        {Ctl::RadioButton1, Ctl::GroupBox2, L"Button", L"点", 8, 24, 89, 17,
+        {"GroupBox2", Ctl::GroupBox2, L"Button", L"作図タイプ(&S)", BS_GROUPBOX,
+         0, WS_TABSTOP},
+        {"RadioButton1", Ctl::RadioButton1, L"Button", L"点",
          BS_AUTORADIOBUTTON, WS_GROUP, 0},
-        {Ctl::RadioButton2, Ctl::GroupBox2, L"Button", L"点マーカー", 112, 24,
-         113, 17, BS_AUTORADIOBUTTON, 0, WS_GROUP},
-        {Ctl::Label1, Ctl::GroupBox2, L"Static", L"種類：", 112, 52, 38, 16,
-         SS_LEFT, 0, WS_TABSTOP},
-        {Ctl::ComboBox1, Ctl::GroupBox2, L"ComboBox", nullptr, 160, 48, 73, 24,
-         CBS_DROPDOWNLIST, WS_TABSTOP, CBS_SORT},
-        {Ctl::Label2, Ctl::GroupBox2, L"Static", L"倍率：", 112, 76, 38, 16,
-         SS_LEFT, 0, WS_TABSTOP},
-        {Ctl::Edit1, Ctl::GroupBox2, L"Edit", nullptr, 160, 72, 73, 24, -1,
-         WS_TABSTOP, ES_MULTILINE | ES_READONLY},
-        {Ctl::ComboBox2, Ctl::Panel1, L"ComboBox", nullptr, 128, 120, 113, 24,
-         CBS_DROPDOWNLIST, WS_TABSTOP, CBS_SORT},
+        {"RadioButton2", Ctl::RadioButton2, L"Button", L"点マーカー",
+         BS_AUTORADIOBUTTON, 0, WS_GROUP},
+        {"Label1", Ctl::Label1, L"Static", L"種類：", SS_LEFT, 0, WS_TABSTOP},
+        {"ComboBox1", Ctl::ComboBox1, L"ComboBox", nullptr, CBS_DROPDOWNLIST,
+         WS_TABSTOP, CBS_SORT},
+        {"Label2", Ctl::Label2, L"Static", L"倍率：", SS_LEFT, 0, WS_TABSTOP},
+        {"Edit1", Ctl::Edit1, L"Edit", nullptr, -1, WS_TABSTOP,
+         ES_MULTILINE | ES_READONLY},
+        {"ComboBox2", Ctl::ComboBox2, L"ComboBox", nullptr, CBS_DROPDOWNLIST,
+         WS_TABSTOP, CBS_SORT},
     };
-    for (const Expected& s : expected) {
-        SCOPED_TRACE(static_cast<int>(s.id));
+    ASSERT_EQ(std::size(win32), std::size(expected::kControls));
+    for (const expected::Control& e : expected::kControls) {
+        SCOPED_TRACE(e.name);
+        const Win32Expected* found = nullptr;
+        for (const Win32Expected& w : win32)
+            if (w.name == e.name) found = &w;
+        ASSERT_NE(found, nullptr);
+        const Win32Expected& s = *found;
         HWND h = C(s.id);
         ASSERT_TRUE(IsWindow(h));
-        HWND parent = s.parent == Ctl::Count ? Form() : C(s.parent);
+        HWND parent = Form();
+        for (const Win32Expected& w : win32)
+            if (w.name == e.parent) parent = C(w.id);
         EXPECT_EQ(GetParent(h), parent);
         EXPECT_EQ(_wcsicmp(ClassOf(h).c_str(), s.cls), 0) << ClassOf(h).c_str();
         if (s.caption) {
@@ -239,10 +243,10 @@ TEST_F(GuiTest, EveryControlHasItsClassCaptionPlaceAndStyle) {
         RECT r{};
         GetWindowRect(h, &r);
         MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
-        EXPECT_EQ(r.left, s.x);
-        EXPECT_EQ(r.top, s.y);
-        EXPECT_EQ(r.right - r.left, s.w);
-        EXPECT_EQ(r.bottom - r.top, s.h);
+        EXPECT_EQ(r.left, e.x);
+        EXPECT_EQ(r.top, e.y);
+        EXPECT_EQ(r.right - r.left, e.w);
+        EXPECT_EQ(r.bottom - r.top, e.h);
         auto style = GetWindowLongPtrW(h, GWL_STYLE);
         EXPECT_TRUE(style & WS_VISIBLE);
         if (s.type >= 0) {
@@ -251,7 +255,7 @@ TEST_F(GuiTest, EveryControlHasItsClassCaptionPlaceAndStyle) {
         EXPECT_EQ(style & s.on, s.on);
         EXPECT_EQ(style & s.off, 0);
 
-        if (s.parent == Ctl::Count) continue;  // panels show no text
+        if (e.parent.empty()) continue;  // panels show no text
         LOGFONTW lf{};
         auto font = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
         ASSERT_TRUE(font);
@@ -318,16 +322,16 @@ TEST_F(GuiTest, ColoursFontLimitAndInputMethod) {
                                        reinterpret_cast<WPARAM>(dc),
                                        reinterpret_cast<LPARAM>(C(c))));
     };
-    EXPECT_EQ(colourFor(Ctl::Memo1), RGB(187, 235, 244));
-    EXPECT_EQ(colourFor(Ctl::Label1), RGB(192, 220, 192));
-    EXPECT_EQ(colourFor(Ctl::RadioButton1), RGB(192, 220, 192));
+    EXPECT_EQ(colourFor(Ctl::Memo1), Rgb(expected::kMemoColour));
+    EXPECT_EQ(colourFor(Ctl::Label1), Rgb(expected::kFormColour));
+    EXPECT_EQ(colourFor(Ctl::RadioButton1), Rgb(expected::kFormColour));
     EXPECT_EQ(BrushColor(GetClassLongPtrW(C(Ctl::Panel1), GCLP_HBRBACKGROUND)),
-              RGB(192, 220, 192));
+              Rgb(expected::kFormColour));
     // What is on the screen: the panel between the group box and the memo,
     // and the memo right of a short line.
     UpdateWindow(Form());
-    EXPECT_EQ(GetPixel(dc, 264, 60), RGB(192, 220, 192));
-    EXPECT_EQ(GetPixel(dc, 272 + 150, 8 + 5), RGB(187, 235, 244));
+    EXPECT_EQ(GetPixel(dc, 264, 60), Rgb(expected::kFormColour));
+    EXPECT_EQ(GetPixel(dc, 272 + 150, 8 + 5), Rgb(expected::kMemoColour));
     ReleaseDC(Form(), dc);
 
     EXPECT_EQ(SendMessageW(C(Ctl::Edit1), EM_GETLIMITTEXT, 0, 0), 16);
@@ -364,7 +368,6 @@ TEST_F(GuiTest, TabVisitsTheControlsInOrderAndSkipsTheMemo) {
         Key('S', true);
         EXPECT_EQ(GetFocus(), C(radio));
         view_.reset();
-        form_.reset();
         Pump();
     }
 }
@@ -394,7 +397,6 @@ TEST_F(GuiTest, EnterAltYAndOkRunThePlacementAndSaveTheSettings) {
         EXPECT_EQ(ReadBytes(Settings()),
                   Lines({"50", "50", "0", "0", "1", "0"}));
         view_.reset();
-        form_.reset();
     }
 }
 
@@ -435,7 +437,6 @@ TEST_F(GuiTest, EscCancelAndTheCloseBoxWriteNothing) {
         EXPECT_EQ(ReadBytes(Exchange()), kExchange);
         EXPECT_EQ(ReadBytes(Settings()), settings);
         view_.reset();
-        form_.reset();
     }
 }
 
@@ -511,7 +512,6 @@ TEST_F(GuiTest, SavedPositionOffEveryMonitorOpensCentred) {
         EXPECT_LE(
             std::abs((frame.top + frame.bottom) - (work.top + work.bottom)), 2);
         view_.reset();
-        form_.reset();
     }
 }
 
