@@ -1,4 +1,5 @@
 // The drawing container: defaults, lifetime, the entity index.
+#include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 
 TJGdata::TJGdata() {
@@ -69,32 +70,17 @@ void TJGdata::DataInit() {
     EntSunLine.x2 = 1.0;
 
     EntN = 0;
-    EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = 0;
-    EntDimN = EntBlkN = EntSld2N = EntSld3N = EntSld4N = 0;
-    EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
+    EntNo = {};
+    jww::ForEachKind([this](const auto& kind) {
+        this->*kind.count = 0;
+        this->*kind.array = {};  // released, not only emptied
+    });
     t_MemN = 0;
+    t_Mem = {};
     t_PLineN = 0;
+    t_PLine = {};
     aCol = 0;
     aSCol = 0;
-    // Release every array; the counts above are already 0.
-    EntNo = {};
-    EntLine = {};
-    EntCirc = {};
-    EntArc = {};
-    EntText = {};
-    EntPnt = {};
-    EntMark = {};
-    EntDim = {};
-    EntBlk = {};
-    EntSld2 = {};
-    EntSld3 = {};
-    EntSld4 = {};
-    EntSldC = {};
-    EntSldE = {};
-    EntSldO = {};
-    EntSldG = {};
-    t_Mem = {};
-    t_PLine = {};
 }
 
 void TJGdata::DataFree() {
@@ -105,21 +91,7 @@ void TJGdata::DataFree() {
     LayName = {};
     IPoints = {};
     EntNo = {};
-    EntLine = {};
-    EntCirc = {};
-    EntArc = {};
-    EntText = {};
-    EntPnt = {};
-    EntMark = {};
-    EntDim = {};
-    EntBlk = {};
-    EntSld2 = {};
-    EntSld3 = {};
-    EntSld4 = {};
-    EntSldC = {};
-    EntSldE = {};
-    EntSldO = {};
-    EntSldG = {};
+    jww::ForEachKind([this](const auto& kind) { this->*kind.array = {}; });
     t_Mem = {};
     t_PLine = {};
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 #include "TJGdataProbe.h"
@@ -48,15 +49,13 @@ TEST(Container, NewContainerHasItsDefaults) {
     EXPECT_EQ(g.IPointN, 0);
     EXPECT_FALSE(g.WidF);
 
-    const int32_t counts[] = {g.EntN,     g.EntLineN, g.EntCircN, g.EntArcN,
-                              g.EntTextN, g.EntPntN,  g.EntMarkN, g.EntDimN,
-                              g.EntBlkN,  g.EntSld2N, g.EntSld3N, g.EntSld4N,
-                              g.EntSldCN, g.EntSldEN, g.EntSldON, g.EntSldGN,
-                              g.t_MemN,   g.t_PLineN, g.aCol,     g.aSCol};
+    const int32_t counts[] = {g.EntN, g.t_MemN, g.t_PLineN, g.aCol, g.aSCol};
     for (int32_t n : counts) EXPECT_EQ(n, 0);
     EXPECT_TRUE(g.EntNo.empty());
-    EXPECT_TRUE(g.EntLine.empty());
-    EXPECT_TRUE(g.EntSldG.empty());
+    jww::ForEachKind([&](const auto& kind) {
+        EXPECT_EQ(g.*kind.count, 0) << kind.name;
+        EXPECT_TRUE((g.*kind.array).empty()) << kind.name;
+    });
     EXPECT_TRUE(g.t_Mem.empty());
     EXPECT_TRUE(g.t_PLine.empty());
 
