@@ -50,8 +50,7 @@ void ExpectNothingRead(TJGdata& g) {
     EXPECT_EQ(g.ZumenFile, fresh.ZumenFile);
     EXPECT_EQ(g.RGB, fresh.RGB);
     EXPECT_EQ(g.LGrpName, fresh.LGrpName);
-    EXPECT_EQ(P::w_Font(g), u"<ＭＳ ゴシック>");
-    EXPECT_EQ(P::w_LGrp(g), 0);
+    EXPECT_EQ(P::WriterState(g), jww::kWriterDefaults);
     EXPECT_EQ(P::w_Attr(g), 0);
 }
 
