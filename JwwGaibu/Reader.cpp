@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "JwwGaibu/CommandRules.h"
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
@@ -439,7 +440,7 @@ struct TJwwReadRules {
     static void TextBase(TJGdata& g, const Tokens& t) {
         const std::u16string_view code = t[0];
         const int32_t v = code.size() > 2 ? TextToInt(code.substr(2, 1)) : 0;
-        g.w_Mbs = (v >= 0 && v <= 8) ? v : 0;
+        g.w_Mbs = jww::TextBase(v);
         g.w_CrvFl = false;
     }
     template <int32_t Bit>
