@@ -1,6 +1,7 @@
 // The drawing container: defaults, lifetime, the entity index.
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 
 TJGdata::TJGdata() {
     RGB.assign(357, 0);  // numbered 1-356; kept by DataInit
@@ -83,10 +84,7 @@ void TJGdata::DataFree() {
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
     ++EntN;
-    // Grows at 1, 1001, 2001, ...; testing the length rather than the
-    // count also keeps an append after DataFree inside the array.
-    if (static_cast<size_t>(EntN) > EntNo.size())
-        EntNo.resize((static_cast<size_t>(EntN) + 999) / 1000 * 1000);
+    jww::GrowFor(EntNo, static_cast<size_t>(EntN));
     EntNo[static_cast<size_t>(EntN) - 1] = TJwwEntNo{a_yn, a_no};
 }
 

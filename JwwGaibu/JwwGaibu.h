@@ -2,6 +2,7 @@
 // exchange file, the command writer, re-emission and entity building.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -303,6 +304,9 @@ public:
 
     // Command buffer and answer file.
     void SendMem(const std::u16string& s);
+    // Room for `more` further command lines at once, for a caller that
+    // knows how many it will send; only a hint, the buffer grows anyway.
+    void ReserveMem(size_t more);
     void S_Init();
     void S_Comment(const std::u16string& s);
     void S_Area();

@@ -205,23 +205,6 @@ KindCounts CountKinds(std::string_view bytes) {
     return k;
 }
 
-// Room for `more` further elements, rounded up to the growth step. Only
-// a hint: where the system refuses that much room (an estimate counts a
-// "ci" line both as a circle and as an arc), the array grows as before.
-template <class T>
-void Reserve(std::vector<T>& array, int32_t count, size_t more) {
-    if (more == 0) return;
-    const size_t want =
-        (static_cast<size_t>(std::max(count, 0)) + more + 999) / 1000 * 1000;
-    if (want <= array.capacity()) return;
-    try {
-        array.reserve(want);
-    } catch (const std::exception&) {
-        return;  // std::bad_alloc or std::length_error: no room reserved
-    }
-    plat::AdviseLargePages(array.data(), array.capacity() * sizeof(T));
-}
-
 // The host's one-digit hexadecimal number at position pos of a code ("lgA"
 // names group 10); anything else is 0.
 int32_t HexDigitAt(std::u16string_view code, size_t pos) {
@@ -862,9 +845,10 @@ void TJGdata::ReadTempBytes(std::string_view bytes) {
     MojiCode = blocks.encoding() == plat::TextEncoding::Utf8;
     if (blocks.encoding() == plat::TextEncoding::Legacy || MojiCode) {
         const KindCounts k = CountKinds(bytes);
-        Reserve(EntNo, EntN, k.entities);
+        jww::Reserve(EntNo, EntN, k.entities);
         jww::ForEachKind([this, &k](const auto& kind) {
-            Reserve(this->*kind.array, this->*kind.count, k.byKind[kind.code]);
+            jww::Reserve(this->*kind.array, this->*kind.count,
+                         k.byKind[kind.code]);
         });
     }
     std::u16string block;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "JwwGaibu/WriterLine.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
@@ -14,14 +15,14 @@ namespace jww {
 void SendLine(TJGdata& g, std::u16string&& line) {
     ++g.t_MemN;
     const auto count = static_cast<size_t>(g.t_MemN);
-    // With the buffer's invariant this grows exactly when the count reaches
-    // 1, 1001, 2001, ...; it also never writes past a buffer that someone
-    // released behind our back.
-    if (g.t_Mem.size() < count) g.t_Mem.resize((count + 999) / 1000 * 1000);
+    // Never writes past a buffer that someone released behind our back.
+    GrowFor(g.t_Mem, count);
     g.t_Mem[count - 1] = std::move(line);
 }
 
 }  // namespace jww
+
+void TJGdata::ReserveMem(size_t more) { jww::Reserve(t_Mem, t_MemN, more); }
 
 void TJGdata::SendMem(const std::u16string& s) {
     jww::SendLine(*this, std::u16string(s));

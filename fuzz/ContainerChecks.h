@@ -8,6 +8,7 @@
 
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace fuzz {
@@ -18,7 +19,7 @@ template <class T>
 void CheckBlock(int32_t count, const std::vector<T>& array) {
     FUZZ_CHECK(count >= 0);
     const size_t n = static_cast<size_t>(count);
-    FUZZ_CHECK(array.size() == (n + 999) / 1000 * 1000);
+    FUZZ_CHECK(array.size() == jww::GrowthStep(n));
 }
 
 inline bool InLayerRange(int32_t v) { return v >= 0 && v <= 15; }
