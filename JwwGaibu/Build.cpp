@@ -4,23 +4,20 @@
 // command would drop, so a built container is written back whole.
 #include <cmath>
 
+#include "JwwGaibu/CommandRules.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
+
+using jww::Coincide;
+using jww::IsBlank;
 
 namespace {
 
 constexpr double kEps = 1e-10;
 
-// Two points coincide when both differences are strictly below 1e-10.
-bool Coincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) < kEps && std::fabs(y1 - y2) < kEps;
-}
-
 // A flatness, radius test or vector part counts as zero up to 1e-10.
 bool IsZero(double v) { return std::fabs(v) <= kEps; }
-
-bool IsBlank(const std::u16string& s) { return StripSpaces(s).empty(); }
 
 // The explicit-attribute overloads: `at` is copied before anything grows
 // (it may be an element of the very array that is appended to), and is
@@ -53,36 +50,25 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
     w_Ltp = ltp;
 }
 
-void TJGdata::A_Wid(int32_t wid) {
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
-    w_Wid = wid;
-}
+void TJGdata::A_Wid(int32_t wid) { w_Wid = jww::LineWidth(wid, CurWid); }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
                     int32_t mode) {
     if (mode == 1) col = GetColNo(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
-    w_MjsW = mw;
-    w_MjsH = mh;
-    w_MjsD = md;
-    w_MjsC = col;
-    w_Mjs = mjs;
-    aCol = GetColorDisp(col);
+    const jww::TextKindChoice k =
+        jww::TextKindOrCurrent({mjs, mw, mh, md, col}, *this);
+    w_MjsW = k.mw;
+    w_MjsH = k.mh;
+    w_MjsD = k.md;
+    w_MjsC = k.col;
+    w_Mjs = k.mjs;
+    aCol = GetColorDisp(k.col);
 }
 
-void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = (mbs >= 0 && mbs <= 8) ? mbs : 0; }
+void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = jww::TextBase(mbs); }
 
 void TJGdata::A_Font(const std::u16string& fnt) {
-    w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+    w_Font = jww::FontOrCurrent(fnt, CurFont);
 }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {
@@ -91,23 +77,13 @@ void TJGdata::A_PCol(int32_t col, int32_t mode) {
     aCol = GetColorDisp(col);
 }
 
-void TJGdata::A_SCol(int32_t col) {
-    if (col < 0 || col > 16777215) col = 0;
-    w_SlCol = col;
-    aSCol = col;
-}
+void TJGdata::A_SCol(int32_t col) { w_SlCol = aSCol = jww::SolidColour(col); }
 
 void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
-    auto component = [](int32_t v) { return (v >= 0 && v <= 255) ? v : 0; };
-    A_SCol(MakeRGB(component(r), component(g), component(b)));
+    A_SCol(jww::SolidColour(r, g, b));
 }
 
-void TJGdata::A_Attr(int32_t att) {
-    // z4 and z5 exclude each other: bit 16 wins over bit 8.
-    int32_t bits = att & (1 | 2 | 4 | 16);
-    if ((att & 8) != 0 && (att & 16) == 0) bits += 8;
-    w_Attr = bits;
-}
+void TJGdata::A_Attr(int32_t att) { w_Attr = jww::AttrBits(att); }
 
 // --- text style ------------------------------------------------------------
 
@@ -152,8 +128,8 @@ void TJGdata::A_Ten(double ax, double ay) {
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang,
                      int32_t acod) {
-    if (acod < -7 || acod > 11) acod = -3;
-    if (IsZero(abai)) abai = 1.0;
+    acod = jww::MarkCode(acod);
+    abai = jww::MarkScale(abai);
     TJwwEntMark& e = jww::AppendEntity(*this, JwwKind::Mark, EntMarkN, EntMark);
     SetEntAttr(e.att);
     e.att.Col = w_PtCol;
@@ -192,8 +168,7 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea,
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2,
                      double ay2, const std::u16string& am) {
-    if (IsZero(ax2) && IsZero(ay2)) return;
-    if (IsBlank(am)) return;
+    if (jww::NoDirection(ax2, ay2) || IsBlank(am)) return;
     if (ano < 0 || ano > 9) ano = 0;
     // `am` may be a text of the array that is about to grow: copy it first.
     std::u16string text = am;
@@ -212,7 +187,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
                     double ty1, double tx2, double ty2,
                     const std::u16string& m) {
     if (Coincide(lx1, ly1, lx2, ly2)) return;
-    if (IsZero(tx2) && IsZero(ty2)) return;
+    if (jww::NoDirection(tx2, ty2)) return;
     std::u16string text =
         IsBlank(m) ? jww::DimLengthText(lx1, ly1, lx2, ly2) : m;
     TJwwEntDim& e = jww::AppendEntity(*this, JwwKind::Dim, EntDimN, EntDim);

@@ -1,5 +1,7 @@
 // The drawing container: defaults, lifetime, the entity index.
+#include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 
 TJGdata::TJGdata() {
     RGB.assign(357, 0);  // numbered 1-356; kept by DataInit
@@ -41,27 +43,12 @@ void TJGdata::DataInit() {
     IPointN = 0;
     WidF = false;
 
-    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
-    w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
+    S_Init();  // the writer's defaults
     w_IPNo = 0;
-    w_LGrp = 0;
-    w_Lay = 0;
-    w_Col = 1;
-    w_Ltp = 1;
-    w_Wid = 0;
-    w_Mjs = 1;
-    w_MjsW = 2.0;
-    w_MjsH = 2.0;
-    w_MjsD = 0.0;
-    w_MjsC = 1;
-    w_Mbs = 0;
-    w_Font = u"<ＭＳ ゴシック>";
     w_Attr = 0;
     w_CrvNo = 0;
     w_CrvFl = false;
     w_DimFl = false;
-    w_PtCol = 1;
-    w_SlCol = 0;
 
     EntSunLine = TJwwEntLine{};
     EntSunLine.att.Col = 1;
@@ -69,32 +56,17 @@ void TJGdata::DataInit() {
     EntSunLine.x2 = 1.0;
 
     EntN = 0;
-    EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = 0;
-    EntDimN = EntBlkN = EntSld2N = EntSld3N = EntSld4N = 0;
-    EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
+    EntNo = {};
+    jww::ForEachKind([this](const auto& kind) {
+        this->*kind.count = 0;
+        this->*kind.array = {};  // released, not only emptied
+    });
     t_MemN = 0;
+    t_Mem = {};
     t_PLineN = 0;
+    t_PLine = {};
     aCol = 0;
     aSCol = 0;
-    // Release every array; the counts above are already 0.
-    EntNo = {};
-    EntLine = {};
-    EntCirc = {};
-    EntArc = {};
-    EntText = {};
-    EntPnt = {};
-    EntMark = {};
-    EntDim = {};
-    EntBlk = {};
-    EntSld2 = {};
-    EntSld3 = {};
-    EntSld4 = {};
-    EntSldC = {};
-    EntSldE = {};
-    EntSldO = {};
-    EntSldG = {};
-    t_Mem = {};
-    t_PLine = {};
 }
 
 void TJGdata::DataFree() {
@@ -105,31 +77,14 @@ void TJGdata::DataFree() {
     LayName = {};
     IPoints = {};
     EntNo = {};
-    EntLine = {};
-    EntCirc = {};
-    EntArc = {};
-    EntText = {};
-    EntPnt = {};
-    EntMark = {};
-    EntDim = {};
-    EntBlk = {};
-    EntSld2 = {};
-    EntSld3 = {};
-    EntSld4 = {};
-    EntSldC = {};
-    EntSldE = {};
-    EntSldO = {};
-    EntSldG = {};
+    jww::ForEachKind([this](const auto& kind) { this->*kind.array = {}; });
     t_Mem = {};
     t_PLine = {};
 }
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
     ++EntN;
-    // Grows at 1, 1001, 2001, ...; testing the length rather than the
-    // count also keeps an append after DataFree inside the array.
-    if (static_cast<size_t>(EntN) > EntNo.size())
-        EntNo.resize((static_cast<size_t>(EntN) + 999) / 1000 * 1000);
+    jww::GrowFor(EntNo, static_cast<size_t>(EntN));
     EntNo[static_cast<size_t>(EntN) - 1] = TJwwEntNo{a_yn, a_no};
 }
 

@@ -2,6 +2,7 @@
 // exchange file, the command writer, re-emission and entity building.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -162,6 +163,25 @@ constexpr int32_t SldO = 14;
 constexpr int32_t SldG = 15;
 }  // namespace JwwKind
 
+namespace jww {
+
+// What the writer takes the host to have in force before its first
+// command: the writer state after DataInit and after S_Init, every force
+// flag set. The font is the host's default, with its angle brackets.
+struct WriterDefaults {
+    int32_t LGrp = 0, Lay = 0, Col = 1, Ltp = 1, Wid = 0;
+    int32_t Mjs = 1;
+    double MjsW = 2.0, MjsH = 2.0, MjsD = 0.0;
+    int32_t MjsC = 1;
+    int32_t Mbs = 0;
+    std::u16string_view Font = u"<ＭＳ ゴシック>";
+    int32_t PtCol = 1, SlCol = 0;
+    bool operator==(const WriterDefaults&) const = default;
+};
+inline constexpr WriterDefaults kWriterDefaults{};
+
+}  // namespace jww
+
 struct TJGdataProbe;   // test access to the writer state
 struct TJwwReadRules;  // the line rules of the reader (Reader.cpp)
 
@@ -176,19 +196,24 @@ private:
          w_FlgWid = true, w_FlgMjs = true, w_FlgMbs = true, w_FlgFont = true,
          w_FlgPCol = true, w_FlgSCol = true;
     int32_t w_IPNo = 0;
-    int32_t w_LGrp = 0, w_Lay = 0;
-    int32_t w_Col = 1, w_Ltp = 1, w_Wid = 0;
-    int32_t w_Mjs = 1;
-    double w_MjsW = 2.0, w_MjsH = 2.0, w_MjsD = 0.0;
-    int32_t w_MjsC = 1;
-    int32_t w_Mbs = 0;
-    std::u16string w_Font;
+    int32_t w_LGrp = jww::kWriterDefaults.LGrp;
+    int32_t w_Lay = jww::kWriterDefaults.Lay;
+    int32_t w_Col = jww::kWriterDefaults.Col;
+    int32_t w_Ltp = jww::kWriterDefaults.Ltp;
+    int32_t w_Wid = jww::kWriterDefaults.Wid;
+    int32_t w_Mjs = jww::kWriterDefaults.Mjs;
+    double w_MjsW = jww::kWriterDefaults.MjsW;
+    double w_MjsH = jww::kWriterDefaults.MjsH;
+    double w_MjsD = jww::kWriterDefaults.MjsD;
+    int32_t w_MjsC = jww::kWriterDefaults.MjsC;
+    int32_t w_Mbs = jww::kWriterDefaults.Mbs;
+    std::u16string w_Font{jww::kWriterDefaults.Font};
     int32_t w_Attr = 0;
     int32_t w_CrvNo = 0;
     bool w_CrvFl = false;
     bool w_DimFl = false;
-    int32_t w_PtCol = 1;
-    int32_t w_SlCol = 0;
+    int32_t w_PtCol = jww::kWriterDefaults.PtCol;
+    int32_t w_SlCol = jww::kWriterDefaults.SlCol;
 
 public:
     // Drawing header.
@@ -279,6 +304,9 @@ public:
 
     // Command buffer and answer file.
     void SendMem(const std::u16string& s);
+    // Room for `more` further command lines at once, for a caller that
+    // knows how many it will send; only a hint, the buffer grows anyway.
+    void ReserveMem(size_t more);
     void S_Init();
     void S_Comment(const std::u16string& s);
     void S_Area();

@@ -1,13 +1,17 @@
 // Tables and helpers shared by the reader, the writer and the builder.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
+#include "MyFunc/Platform.h"
 
 namespace jww {
 
@@ -19,6 +23,37 @@ inline constexpr std::array<std::u16string_view, 10> kTextCodes = {
 // rounded to a multiple of 1e-10 (halves up) in extended precision.
 std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2);
 
+// The entity arrays, the index and the command buffer grow in steps of
+// 1000 elements: the length that holds `count` of them.
+constexpr size_t GrowthStep(size_t count) {
+    return (count + 999) / 1000 * 1000;
+}
+
+// Grows `array` to hold element `count` (1-based) when it does not yet:
+// at 1, 1001, 2001, ... while the array keeps its steps. Testing the length
+// rather than the count also keeps an append after DataFree inside it.
+template <class T>
+void GrowFor(std::vector<T>& array, size_t count) {
+    if (count > array.size()) array.resize(GrowthStep(count));
+}
+
+// Room for `more` further elements beyond `count`, rounded up to the
+// growth step, reserved at once. Only a hint: where the system refuses
+// that much room, the array grows step by step as before.
+template <class T>
+void Reserve(std::vector<T>& array, int32_t count, size_t more) {
+    if (more == 0) return;
+    const size_t want =
+        GrowthStep(static_cast<size_t>(std::max(count, 0)) + more);
+    if (want <= array.capacity()) return;
+    try {
+        array.reserve(want);
+    } catch (const std::exception&) {
+        return;  // std::bad_alloc or std::length_error: no room reserved
+    }
+    plat::AdviseLargePages(array.data(), array.capacity() * sizeof(T));
+}
+
 // The append procedure shared by the reader and the builder: the index
 // gains (kind, old count), the count grows by one and the array grows in
 // steps of 1000 zeroed elements. Returns the new element.
@@ -27,8 +62,7 @@ T& AppendEntity(TJGdata& g, int32_t kind, int32_t& count,
                 std::vector<T>& array) {
     g.SetEntNo(kind, count);
     ++count;
-    if (static_cast<size_t>(count) > array.size())  // at 1, 1001, 2001, ...
-        array.resize((static_cast<size_t>(count) + 999) / 1000 * 1000);
+    GrowFor(array, static_cast<size_t>(count));
     return array[static_cast<size_t>(count) - 1];
 }
 

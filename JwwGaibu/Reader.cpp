@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "JwwGaibu/CommandRules.h"
+#include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
@@ -124,21 +127,25 @@ void LineTokens::Split(std::u16string_view text, size_t pos) {
     count_ = cur + 1;
 }
 
-// Upper bounds of the number of entities of each kind in a file, counted
-// from the first bytes of its lines, so that the arrays are reserved once
-// instead of growing step by step (a growing array copies itself and
-// touches twice its final size). Only capacity follows from them; the
+// A capacity hint only, not a second reader: upper bounds of the number
+// of entities of each kind in a file, guessed from the first two bytes of
+// its lines, so that the arrays are reserved once instead of growing step
+// by step (a growing array copies itself and touches twice its final
+// size). Which line makes which entity stays the rule table's alone; a
+// wrong guess costs memory or a copy, never a different container. The
 // arrays' lengths keep their steps of 1000.
 struct KindCounts {
-    size_t text = 0, cs = 0, msg = 0, ci = 0, pt = 0, bl = 0, sl = 0, sc = 0,
-           se = 0, so = 0, sg = 0, numbers = 0;
-    size_t Entities() const {
-        return text + ci + pt + bl + sl + sc + se + so + sg + numbers;
-    }
+    std::array<size_t, jww::kKindCount + 1> byKind{};  // by kind code
+    size_t entities = 0;  // lines that may append an entity
 };
 
 KindCounts CountKinds(std::string_view bytes) {
     KindCounts k;
+    size_t cs = 0, msg = 0;  // a dimension is a "cs" text after a "msg"
+    const auto entity = [&k](std::initializer_list<int32_t> kinds) {
+        ++k.entities;
+        for (const int32_t kind : kinds) ++k.byKind[kind];
+    };
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
     while (p < end) {
@@ -147,29 +154,30 @@ KindCounts CountKinds(std::string_view bytes) {
         switch (c0) {
             case 'c':
                 if (c1 == 'i') {
-                    ++k.ci;
+                    entity({JwwKind::Circle, JwwKind::Arc});
                 } else if (c1 == 'h' || c1 == 'v' || c1 == 's' || c1 == 'r' ||
                            c1 == 'o' || c1 == 'p' || c1 == 't' || c1 == 'k' ||
                            c1 == 'z' || c1 == '2') {
-                    ++k.text;
-                    if (c1 == 's') ++k.cs;
+                    entity({JwwKind::Text});
+                    if (c1 == 's') ++cs;
                 }
                 break;
             case 'm':
-                k.msg += c1 == 's';
+                msg += c1 == 's';
                 break;
             case 'p':
-                k.pt += c1 == 't';
+                if (c1 == 't') entity({JwwKind::Pnt, JwwKind::Mark});
                 break;
             case 'B':
-                k.bl += c1 == 'L';
+                if (c1 == 'L') entity({JwwKind::Blk});
                 break;
             case 's':
-                k.sl += c1 == 'l';
-                k.sc += c1 == 'c';
-                k.se += c1 == 'e';
-                k.so += c1 == 'o';
-                k.sg += c1 == 'g';
+                if (c1 == 'l')
+                    entity({JwwKind::Sld2, JwwKind::Sld3, JwwKind::Sld4});
+                if (c1 == 'c') entity({JwwKind::SldC});
+                if (c1 == 'e') entity({JwwKind::SldE});
+                if (c1 == 'o') entity({JwwKind::SldO});
+                if (c1 == 'g') entity({JwwKind::SldG});
                 break;
             case '-':
             case '+':
@@ -184,7 +192,7 @@ KindCounts CountKinds(std::string_view bytes) {
             case '7':
             case '8':
             case '9':
-                ++k.numbers;
+                entity({JwwKind::Line});
                 break;
             default:
                 break;
@@ -193,24 +201,8 @@ KindCounts CountKinds(std::string_view bytes) {
         if (!lf) break;
         p = static_cast<const char*>(lf) + 1;
     }
+    k.byKind[JwwKind::Dim] = std::min(cs, msg);
     return k;
-}
-
-// Room for `more` further elements, rounded up to the growth step. Only
-// a hint: where the system refuses that much room (an estimate counts a
-// "ci" line both as a circle and as an arc), the array grows as before.
-template <class T>
-void Reserve(std::vector<T>& array, int32_t count, size_t more) {
-    if (more == 0) return;
-    const size_t want =
-        (static_cast<size_t>(std::max(count, 0)) + more + 999) / 1000 * 1000;
-    if (want <= array.capacity()) return;
-    try {
-        array.reserve(want);
-    } catch (const std::exception&) {
-        return;  // std::bad_alloc or std::length_error: no room reserved
-    }
-    plat::AdviseLargePages(array.data(), array.capacity() * sizeof(T));
 }
 
 // The host's one-digit hexadecimal number at position pos of a code ("lgA"
@@ -431,7 +423,7 @@ struct TJwwReadRules {
     static void TextBase(TJGdata& g, const Tokens& t) {
         const std::u16string_view code = t[0];
         const int32_t v = code.size() > 2 ? TextToInt(code.substr(2, 1)) : 0;
-        g.w_Mbs = (v >= 0 && v <= 8) ? v : 0;
+        g.w_Mbs = jww::TextBase(v);
         g.w_CrvFl = false;
     }
     template <int32_t Bit>
@@ -853,22 +845,11 @@ void TJGdata::ReadTempBytes(std::string_view bytes) {
     MojiCode = blocks.encoding() == plat::TextEncoding::Utf8;
     if (blocks.encoding() == plat::TextEncoding::Legacy || MojiCode) {
         const KindCounts k = CountKinds(bytes);
-        Reserve(EntNo, EntN, k.Entities());
-        Reserve(EntText, EntTextN, k.text);
-        Reserve(EntDim, EntDimN, std::min(k.cs, k.msg));
-        Reserve(EntCirc, EntCircN, k.ci);
-        Reserve(EntArc, EntArcN, k.ci);
-        Reserve(EntPnt, EntPntN, k.pt);
-        Reserve(EntMark, EntMarkN, k.pt);
-        Reserve(EntBlk, EntBlkN, k.bl);
-        Reserve(EntSld2, EntSld2N, k.sl);
-        Reserve(EntSld3, EntSld3N, k.sl);
-        Reserve(EntSld4, EntSld4N, k.sl);
-        Reserve(EntSldC, EntSldCN, k.sc);
-        Reserve(EntSldE, EntSldEN, k.se);
-        Reserve(EntSldO, EntSldON, k.so);
-        Reserve(EntSldG, EntSldGN, k.sg);
-        Reserve(EntLine, EntLineN, k.numbers);
+        jww::Reserve(EntNo, EntN, k.entities);
+        jww::ForEachKind([this, &k](const auto& kind) {
+            jww::Reserve(this->*kind.array, this->*kind.count,
+                         k.byKind[kind.code]);
+        });
     }
     std::u16string block;
     while (blocks.Next(block))

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "JwwGaibu/WriterLine.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
@@ -14,14 +15,14 @@ namespace jww {
 void SendLine(TJGdata& g, std::u16string&& line) {
     ++g.t_MemN;
     const auto count = static_cast<size_t>(g.t_MemN);
-    // With the buffer's invariant this grows exactly when the count reaches
-    // 1, 1001, 2001, ...; it also never writes past a buffer that someone
-    // released behind our back.
-    if (g.t_Mem.size() < count) g.t_Mem.resize((count + 999) / 1000 * 1000);
+    // Never writes past a buffer that someone released behind our back.
+    GrowFor(g.t_Mem, count);
     g.t_Mem[count - 1] = std::move(line);
 }
 
 }  // namespace jww
+
+void TJGdata::ReserveMem(size_t more) { jww::Reserve(t_Mem, t_MemN, more); }
 
 void TJGdata::SendMem(const std::u16string& s) {
     jww::SendLine(*this, std::u16string(s));
@@ -30,20 +31,21 @@ void TJGdata::SendMem(const std::u16string& s) {
 void TJGdata::S_Init() {
     w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
     w_FlgMjs = w_FlgMbs = w_FlgFont = w_FlgPCol = w_FlgSCol = true;
-    w_LGrp = 0;
-    w_Lay = 0;
-    w_Col = 1;
-    w_Ltp = 1;
-    w_Wid = 0;
-    w_Mjs = 1;
-    w_MjsW = 2.0;
-    w_MjsH = 2.0;
-    w_MjsD = 0.0;
-    w_MjsC = 1;
-    w_Mbs = 0;
-    w_Font = u"<ＭＳ ゴシック>";
-    w_PtCol = 1;
-    w_SlCol = 0;
+    const jww::WriterDefaults& d = jww::kWriterDefaults;
+    w_LGrp = d.LGrp;
+    w_Lay = d.Lay;
+    w_Col = d.Col;
+    w_Ltp = d.Ltp;
+    w_Wid = d.Wid;
+    w_Mjs = d.Mjs;
+    w_MjsW = d.MjsW;
+    w_MjsH = d.MjsH;
+    w_MjsD = d.MjsD;
+    w_MjsC = d.MjsC;
+    w_Mbs = d.Mbs;
+    w_Font = d.Font;
+    w_PtCol = d.PtCol;
+    w_SlCol = d.SlCol;
     // w_IPNo, w_Attr, w_CrvNo, w_CrvFl, w_DimFl and the polyline buffer
     // belong to the reader and the builder.
 }

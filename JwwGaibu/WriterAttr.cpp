@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "JwwGaibu/CommandRules.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/WriterLine.h"
 #include "MyFunc/MyFunc.h"
@@ -113,8 +114,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 
 void TJGdata::S_Wid(int32_t wid) {
     if (!WidF) return;  // the host's file had no widths: send none either
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
+    wid = jww::LineWidth(wid, CurWid);
     if (TakeIfChanged(w_FlgWid, w_Wid, wid)) {
         jww::SendLine(*this, IntLine(u"lw", wid));
     }
@@ -123,15 +123,9 @@ void TJGdata::S_Wid(int32_t wid) {
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
                     int32_t mode) {
     if (mode == 1) col = GetColNo(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    const jww::TextKindChoice k =
+        jww::TextKindOrCurrent({mjs, mw, mh, md, col}, *this);
+    mjs = k.mjs, mw = k.mw, mh = k.mh, md = k.md, col = k.col;
     const bool freeSizeChanged = mjs == 0 && (mw != w_MjsW || mh != w_MjsH ||
                                               md != w_MjsD || col != w_MjsC);
     if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
@@ -155,14 +149,14 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-    if (mbs < 0 || mbs > 8) mbs = 0;
+    mbs = jww::TextBase(mbs);
     if (TakeIfChanged(w_FlgMbs, w_Mbs, mbs)) {
         jww::SendLine(*this, IntLine(u"cc", mbs));
     }
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
-    const std::u16string& name = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+    const std::u16string& name = jww::FontOrCurrent(fnt, CurFont);
     if (TakeIfChanged(w_FlgFont, w_Font, name)) {
         jww::SendLine(*this, u"cn\"$" + name);
     }
@@ -176,7 +170,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::S_SCol(int32_t col) {
-    if (col < 0 || col > 0xFFFFFF) col = 0;
+    col = jww::SolidColour(col);
     // A solid colour is line colour 10 with its RGB value, so it is also
     // sent whenever the line colour state is not already 10.
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
@@ -188,16 +182,15 @@ void TJGdata::S_SCol(int32_t col) {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-    const auto component = [](int32_t c) { return (c < 0 || c > 255) ? 0 : c; };
-    S_SCol(MakeRGB(component(r), component(g), component(b)));
+    S_SCol(jww::SolidColour(r, g, b));
 }
 
 void TJGdata::S_Attr(int32_t att) {
-    if (att & 1) SendMem(u"z1");
-    if (att & 2) SendMem(u"z2");
-    if (att & 4) SendMem(u"z3");
-    if ((att & 8) && !(att & 16)) SendMem(u"z4");  // flag 5 wins over 4
-    if (att & 16) SendMem(u"z5");
+    static constexpr std::array<std::u16string_view, 5> kWords = {
+        u"z1", u"z2", u"z3", u"z4", u"z5"};
+    const int32_t bits = jww::AttrBits(att);
+    for (size_t k = 0; k < kWords.size(); ++k)
+        if (bits & (1 << k)) jww::SendLine(*this, std::u16string(kWords[k]));
 }
 
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "JwwGaibu/CommandRules.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 #include "JwwGaibu/WriterLine.h"
 #include "MyFunc/MyFunc.h"
 
 using jww::Coincide;
+using jww::IsBlank;
 using jww::NumberLine;
 
 namespace {
@@ -28,8 +30,6 @@ void AppendQuoted(std::u16string& line, const std::u16string& text) {
     line += u" \"";
     line += text;
 }
-
-bool IsBlank(const std::u16string& text) { return StripSpaces(text).empty(); }
 
 // Flat or tiny circular shapes are dropped.
 bool RoundShapeOk(double r, double h) {
@@ -62,10 +62,8 @@ void TJGdata::S_Ten(double x, double y) {
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-    if (cod < -7 || cod > 11) cod = -3;
-    if (std::fabs(bai) <= kEps) bai = 1.0;
-    std::u16string line = NumberLine(u"pt", {x, y, bai, ang});
-    AppendInt(line, cod);
+    std::u16string line = NumberLine(u"pt", {x, y, jww::MarkScale(bai), ang});
+    AppendInt(line, jww::MarkCode(cod));
     jww::SendLine(*this, std::move(line));
 }
 

@@ -2,7 +2,6 @@
 // the append to the command buffer.
 #pragma once
 
-#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -28,17 +27,6 @@ inline std::u16string NumberLine(std::u16string_view word,
         AppendFloatText(scratch, v);
     }
     return scratch;  // a copy, allocated at the line's size
-}
-
-// Two points coincide when both coordinate differences are strictly
-// below 1e-10.
-inline bool Coincide(double x1, double y1, double x2, double y2) {
-    return std::fabs(x1 - x2) < 1e-10 && std::fabs(y1 - y2) < 1e-10;
-}
-
-// A text's second pair is a direction; at most 1e-10 on both axes is none.
-inline bool NoDirection(double x2, double y2) {
-    return std::fabs(x2) <= 1e-10 && std::fabs(y2) <= 1e-10;
 }
 
 }  // namespace jww

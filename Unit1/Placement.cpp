@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "MyFunc/Platform.h"
-
 TProgressLabel::TProgressLabel(Show show, Clock clock)
     : show_(std::move(show)), clock_(std::move(clock)) {}
 
@@ -26,21 +24,6 @@ void TProgressLabel::Message(const std::u16string& caption) {
     show_(caption);
     last_ = clock_();
 }
-
-namespace {
-
-// Room for `more` further command lines, in whole blocks of 1000.
-void ReserveLines(TJGdata& JG, size_t more) {
-    const size_t want =
-        (static_cast<size_t>(std::max(JG.t_MemN, 0)) + more + 999) / 1000 *
-        1000;
-    if (want <= JG.t_Mem.capacity()) return;
-    JG.t_Mem.reserve(want);
-    plat::AdviseLargePages(JG.t_Mem.data(),
-                           JG.t_Mem.capacity() * sizeof(std::u16string));
-}
-
-}  // namespace
 
 void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
                   TBasePointSet& served, double x, double y) {
@@ -68,7 +51,7 @@ void RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
     const size_t most = static_cast<size_t>(std::max(JG.EntTextN, 0)) +
                         static_cast<size_t>(std::max(JG.EntDimN, 0));
     served.Reserve(most);
-    ReserveLines(JG, most);
+    JG.ReserveMem(most);
     // The served-point table is looked up at random: its slots for the
     // point a few texts ahead are fetched while this one is served.
     constexpr int32_t kAhead = 16;

@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "fuzz/FuzzCheck.h"
 
 namespace fuzz {
@@ -17,7 +19,7 @@ template <class T>
 void CheckBlock(int32_t count, const std::vector<T>& array) {
     FUZZ_CHECK(count >= 0);
     const size_t n = static_cast<size_t>(count);
-    FUZZ_CHECK(array.size() == (n + 999) / 1000 * 1000);
+    FUZZ_CHECK(array.size() == jww::GrowthStep(n));
 }
 
 inline bool InLayerRange(int32_t v) { return v >= 0 && v <= 15; }
@@ -44,25 +46,11 @@ inline void CheckText(const TJwwEntText& t) {
 // Calls f with the own attributes of every entity held.
 template <class F>
 void ForEachAttr(const TJGdata& g, F&& f) {
-    const auto each = [&f](int32_t count, const auto& array) {
-        for (int32_t i = 0; i < count; ++i)
+    jww::ForEachKind([&](const auto& kind) {
+        const auto& array = g.*kind.array;
+        for (int32_t i = 0; i < g.*kind.count; ++i)
             f(array[static_cast<size_t>(i)].att);
-    };
-    each(g.EntLineN, g.EntLine);
-    each(g.EntCircN, g.EntCirc);
-    each(g.EntArcN, g.EntArc);
-    each(g.EntTextN, g.EntText);
-    each(g.EntPntN, g.EntPnt);
-    each(g.EntMarkN, g.EntMark);
-    each(g.EntDimN, g.EntDim);
-    each(g.EntBlkN, g.EntBlk);
-    each(g.EntSld2N, g.EntSld2);
-    each(g.EntSld3N, g.EntSld3);
-    each(g.EntSld4N, g.EntSld4);
-    each(g.EntSldCN, g.EntSldC);
-    each(g.EntSldEN, g.EntSldE);
-    each(g.EntSldON, g.EntSldO);
-    each(g.EntSldGN, g.EntSldG);
+    });
 }
 
 // The invariants of a container that the reader filled.
@@ -81,34 +69,20 @@ inline void CheckReadContainer(const TJGdata& g) {
 
     // Every kind grows in blocks; the index counts every entity once.
     CheckBlock(g.EntN, g.EntNo);
-    CheckBlock(g.EntLineN, g.EntLine);
-    CheckBlock(g.EntCircN, g.EntCirc);
-    CheckBlock(g.EntArcN, g.EntArc);
-    CheckBlock(g.EntTextN, g.EntText);
-    CheckBlock(g.EntPntN, g.EntPnt);
-    CheckBlock(g.EntMarkN, g.EntMark);
-    CheckBlock(g.EntDimN, g.EntDim);
-    CheckBlock(g.EntBlkN, g.EntBlk);
-    CheckBlock(g.EntSld2N, g.EntSld2);
-    CheckBlock(g.EntSld3N, g.EntSld3);
-    CheckBlock(g.EntSld4N, g.EntSld4);
-    CheckBlock(g.EntSldCN, g.EntSldC);
-    CheckBlock(g.EntSldEN, g.EntSldE);
-    CheckBlock(g.EntSldON, g.EntSldO);
-    CheckBlock(g.EntSldGN, g.EntSldG);
-    const int32_t counts[16] = {0,          g.EntLineN, g.EntCircN, g.EntArcN,
-                                g.EntTextN, g.EntPntN,  g.EntMarkN, g.EntDimN,
-                                g.EntBlkN,  g.EntSld2N, g.EntSld3N, g.EntSld4N,
-                                g.EntSldCN, g.EntSldEN, g.EntSldON, g.EntSldGN};
-    int32_t seen[16] = {};
+    int32_t counts[jww::kKindCount + 1] = {};  // by kind code
+    jww::ForEachKind([&](const auto& kind) {
+        CheckBlock(g.*kind.count, g.*kind.array);
+        counts[kind.code] = g.*kind.count;
+    });
+    int32_t seen[jww::kKindCount + 1] = {};
     for (int32_t i = 0; i < g.EntN; ++i) {
         const TJwwEntNo e = g.EntNo[static_cast<size_t>(i)];
-        FUZZ_CHECK(e.yn >= 1 && e.yn <= 15);
+        FUZZ_CHECK(e.yn >= 1 && e.yn <= jww::kKindCount);
         // Each kind's entries name its elements in order: 0, 1, 2, ...
         FUZZ_CHECK(e.no == seen[e.yn]);
         ++seen[e.yn];
     }
-    for (int k = 1; k <= 15; ++k) FUZZ_CHECK(seen[k] == counts[k]);
+    for (int k = 1; k <= jww::kKindCount; ++k) FUZZ_CHECK(seen[k] == counts[k]);
 
     // The writer sent nothing while reading.
     FUZZ_CHECK(g.t_MemN == 0 && g.t_Mem.empty());
@@ -152,15 +126,15 @@ inline std::vector<TJwwEntLine> CurvesRenumbered(const TJGdata& g) {
 // Whether two containers hold the same entities, attributes included, and
 // the same lines in the same curves.
 inline bool SameEntities(const TJGdata& a, const TJGdata& b) {
-    return a.EntN == b.EntN && a.EntNo == b.EntNo &&
-           CurvesRenumbered(a) == CurvesRenumbered(b) &&
-           a.EntCirc == b.EntCirc && a.EntArc == b.EntArc &&
-           a.EntText == b.EntText && a.EntPnt == b.EntPnt &&
-           a.EntMark == b.EntMark && a.EntDim == b.EntDim &&
-           a.EntBlk == b.EntBlk && a.EntSld2 == b.EntSld2 &&
-           a.EntSld3 == b.EntSld3 && a.EntSld4 == b.EntSld4 &&
-           a.EntSldC == b.EntSldC && a.EntSldE == b.EntSldE &&
-           a.EntSldO == b.EntSldO && a.EntSldG == b.EntSldG;
+    if (a.EntN != b.EntN || a.EntNo != b.EntNo ||
+        CurvesRenumbered(a) != CurvesRenumbered(b))
+        return false;
+    bool same = true;
+    jww::ForEachKind([&](const auto& kind) {
+        if (kind.code != JwwKind::Line)  // compared above, curves renumbered
+            same = same && a.*kind.array == b.*kind.array;
+    });
+    return same;
 }
 
 }  // namespace fuzz

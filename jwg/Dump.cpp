@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
 #include "jwg/Commands.h"
@@ -302,43 +303,13 @@ void Entity(JsonWriter& j, std::string_view kind, const TJwwEntNo& e,
 }
 
 void Entity(JsonWriter& j, const TJGdata& g, const TJwwEntNo& e) {
-    switch (e.yn) {
-        case JwwKind::Line:
-            return Entity(j, "line", e, g.EntLine, g.EntLineN);
-        case JwwKind::Circle:
-            return Entity(j, "circle", e, g.EntCirc, g.EntCircN);
-        case JwwKind::Arc:
-            return Entity(j, "arc", e, g.EntArc, g.EntArcN);
-        case JwwKind::Text:
-            return Entity(j, "text", e, g.EntText, g.EntTextN);
-        case JwwKind::Pnt:
-            return Entity(j, "point", e, g.EntPnt, g.EntPntN);
-        case JwwKind::Mark:
-            return Entity(j, "mark", e, g.EntMark, g.EntMarkN);
-        case JwwKind::Dim:
-            return Entity(j, "dim", e, g.EntDim, g.EntDimN);
-        case JwwKind::Blk:
-            return Entity(j, "block", e, g.EntBlk, g.EntBlkN);
-        case JwwKind::Sld2:
-            return Entity(j, "sl2", e, g.EntSld2, g.EntSld2N);
-        case JwwKind::Sld3:
-            return Entity(j, "sl3", e, g.EntSld3, g.EntSld3N);
-        case JwwKind::Sld4:
-            return Entity(j, "sl4", e, g.EntSld4, g.EntSld4N);
-        case JwwKind::SldC:
-            return Entity(j, "sc", e, g.EntSldC, g.EntSldCN);
-        case JwwKind::SldE:
-            return Entity(j, "se", e, g.EntSldE, g.EntSldEN);
-        case JwwKind::SldO:
-            return Entity(j, "so", e, g.EntSldO, g.EntSldON);
-        case JwwKind::SldG:
-            return Entity(j, "sg", e, g.EntSldG, g.EntSldGN);
-        default: {
-            j.BeginObject();
-            Kind(j, "?", e);
-            j.EndObject();
-        }
-    }
+    const bool known = jww::WithKind(e.yn, [&](const auto& kind) {
+        Entity(j, kind.name, e, g.*kind.array, g.*kind.count);
+    });
+    if (known) return;
+    j.BeginObject();
+    Kind(j, "?", e);
+    j.EndObject();
 }
 
 void Header(JsonWriter& j, const TJGdata& g) {

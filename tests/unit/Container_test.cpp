@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 #include "TJGdataProbe.h"
@@ -48,15 +49,13 @@ TEST(Container, NewContainerHasItsDefaults) {
     EXPECT_EQ(g.IPointN, 0);
     EXPECT_FALSE(g.WidF);
 
-    const int32_t counts[] = {g.EntN,     g.EntLineN, g.EntCircN, g.EntArcN,
-                              g.EntTextN, g.EntPntN,  g.EntMarkN, g.EntDimN,
-                              g.EntBlkN,  g.EntSld2N, g.EntSld3N, g.EntSld4N,
-                              g.EntSldCN, g.EntSldEN, g.EntSldON, g.EntSldGN,
-                              g.t_MemN,   g.t_PLineN, g.aCol,     g.aSCol};
+    const int32_t counts[] = {g.EntN, g.t_MemN, g.t_PLineN, g.aCol, g.aSCol};
     for (int32_t n : counts) EXPECT_EQ(n, 0);
     EXPECT_TRUE(g.EntNo.empty());
-    EXPECT_TRUE(g.EntLine.empty());
-    EXPECT_TRUE(g.EntSldG.empty());
+    jww::ForEachKind([&](const auto& kind) {
+        EXPECT_EQ(g.*kind.count, 0) << kind.name;
+        EXPECT_TRUE((g.*kind.array).empty()) << kind.name;
+    });
     EXPECT_TRUE(g.t_Mem.empty());
     EXPECT_TRUE(g.t_PLine.empty());
 
@@ -65,32 +64,23 @@ TEST(Container, NewContainerHasItsDefaults) {
 }
 
 TEST(Container, WriterStateDefaults) {
+    // What the writer takes the host to have in force before its first
+    // command; the font: ASCII angle brackets, full-width letters, an ASCII
+    // space.
+    const jww::WriterDefaults host{
+        0,   0,   1,   1, 0, 1,
+        2.0, 2.0, 0.0, 1, 0, u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>",
+        1,   0};
+    EXPECT_EQ(jww::kWriterDefaults, host);
+
     TJGdata g;
-    const bool flags[] = {P::w_FlgLGrp(g), P::w_FlgLay(g),  P::w_FlgCol(g),
-                          P::w_FlgLtp(g),  P::w_FlgWid(g),  P::w_FlgMjs(g),
-                          P::w_FlgMbs(g),  P::w_FlgFont(g), P::w_FlgPCol(g),
-                          P::w_FlgSCol(g)};
-    for (bool f : flags) EXPECT_TRUE(f);
+    EXPECT_EQ(P::WriterState(g), jww::kWriterDefaults);
+    EXPECT_TRUE(P::AllForced(g));
     EXPECT_EQ(P::w_IPNo(g), 0);
-    EXPECT_EQ(P::w_LGrp(g), 0);
-    EXPECT_EQ(P::w_Lay(g), 0);
-    EXPECT_EQ(P::w_Col(g), 1);
-    EXPECT_EQ(P::w_Ltp(g), 1);
-    EXPECT_EQ(P::w_Wid(g), 0);
-    EXPECT_EQ(P::w_Mjs(g), 1);
-    EXPECT_EQ(P::w_MjsW(g), 2.0);
-    EXPECT_EQ(P::w_MjsH(g), 2.0);
-    EXPECT_EQ(P::w_MjsD(g), 0.0);
-    EXPECT_EQ(P::w_MjsC(g), 1);
-    EXPECT_EQ(P::w_Mbs(g), 0);
-    // ASCII angle brackets, full-width letters, an ASCII space.
-    EXPECT_EQ(P::w_Font(g), u"<\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF>");
     EXPECT_EQ(P::w_Attr(g), 0);
     EXPECT_EQ(P::w_CrvNo(g), 0);
     EXPECT_FALSE(P::w_CrvFl(g));
     EXPECT_FALSE(P::w_DimFl(g));
-    EXPECT_EQ(P::w_PtCol(g), 1);
-    EXPECT_EQ(P::w_SlCol(g), 0);
 }
 
 TEST(Container, SetEntNoGrowsTheIndexInSteps) {
@@ -217,8 +207,8 @@ TEST(Container, DataInitEmptiesAFilledContainerButKeepsRGB) {
     EXPECT_TRUE(g.CurFont.empty());
     EXPECT_EQ(g.EntSunLine,
               (TJwwEntLine{{0, 0, 0, 1, 1, 0, 0}, 0, 0.0, 0.0, 1.0, 0.0}));
-    EXPECT_EQ(P::w_Font(g), u"<ＭＳ ゴシック>");
-    EXPECT_TRUE(P::w_FlgCol(g));
+    EXPECT_EQ(P::WriterState(g), jww::kWriterDefaults);
+    EXPECT_TRUE(P::AllForced(g));
     EXPECT_FALSE(P::w_CrvFl(g));
     EXPECT_EQ(g.EntN, 0);
     EXPECT_EQ(g.EntPntN, 0);

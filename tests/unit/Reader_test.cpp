@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "ReaderTestFiles.h"
 #include "TJGdataProbe.h"
@@ -35,41 +36,12 @@ void RunCases(std::span<const LineCase> cases) {
 
 // The attributes of the entity an index entry names.
 const TJwwEntAttr& AttOf(const TJGdata& g, TJwwEntNo e) {
-    switch (e.yn) {
-        case JwwKind::Line:
-            return g.EntLine[e.no].att;
-        case JwwKind::Circle:
-            return g.EntCirc[e.no].att;
-        case JwwKind::Arc:
-            return g.EntArc[e.no].att;
-        case JwwKind::Text:
-            return g.EntText[e.no].att;
-        case JwwKind::Pnt:
-            return g.EntPnt[e.no].att;
-        case JwwKind::Mark:
-            return g.EntMark[e.no].att;
-        case JwwKind::Dim:
-            return g.EntDim[e.no].att;
-        case JwwKind::Blk:
-            return g.EntBlk[e.no].att;
-        case JwwKind::Sld2:
-            return g.EntSld2[e.no].att;
-        case JwwKind::Sld3:
-            return g.EntSld3[e.no].att;
-        case JwwKind::Sld4:
-            return g.EntSld4[e.no].att;
-        case JwwKind::SldC:
-            return g.EntSldC[e.no].att;
-        case JwwKind::SldE:
-            return g.EntSldE[e.no].att;
-        case JwwKind::SldO:
-            return g.EntSldO[e.no].att;
-        case JwwKind::SldG:
-            return g.EntSldG[e.no].att;
-    }
-    ADD_FAILURE() << "no entity kind " << e.yn;
     static const TJwwEntAttr none;
-    return none;
+    const TJwwEntAttr* att = &none;
+    const bool known = jww::WithKind(
+        e.yn, [&](const auto& kind) { att = &(g.*kind.array)[e.no].att; });
+    if (!known) ADD_FAILURE() << "no entity kind " << e.yn;
+    return *att;
 }
 
 void ExpectNothingRead(TJGdata& g) {
@@ -78,8 +50,7 @@ void ExpectNothingRead(TJGdata& g) {
     EXPECT_EQ(g.ZumenFile, fresh.ZumenFile);
     EXPECT_EQ(g.RGB, fresh.RGB);
     EXPECT_EQ(g.LGrpName, fresh.LGrpName);
-    EXPECT_EQ(P::w_Font(g), u"<ＭＳ ゴシック>");
-    EXPECT_EQ(P::w_LGrp(g), 0);
+    EXPECT_EQ(P::WriterState(g), jww::kWriterDefaults);
     EXPECT_EQ(P::w_Attr(g), 0);
 }
 
@@ -858,18 +829,14 @@ TEST(ReaderRobustness, RandomLinesKeepTheContainerConsistent) {
     reader_test::ReadFile(
         g, reader_test::WriteFile(reader_test::Utf16Bytes(text, false)));
 
-    const int32_t counts[] = {0,          g.EntLineN, g.EntCircN, g.EntArcN,
-                              g.EntTextN, g.EntPntN,  g.EntMarkN, g.EntDimN,
-                              g.EntBlkN,  g.EntSld2N, g.EntSld3N, g.EntSld4N,
-                              g.EntSldCN, g.EntSldEN, g.EntSldON, g.EntSldGN};
     int32_t total = 0;
-    for (const int32_t c : counts) total += c;
+    jww::ForEachKind([&](const auto& kind) { total += g.*kind.count; });
     EXPECT_GT(g.EntN, 100);
     EXPECT_EQ(g.EntN, total);
-    std::vector<int32_t> next(16, 0);  // each kind is numbered 0, 1, 2, ...
+    std::vector<int32_t> next(jww::kKindCount + 1);  // numbered 0, 1, 2, ...
     for (int32_t k = 0; k < g.EntN; ++k) {
         const TJwwEntNo e = g.EntNo[k];
-        ASSERT_TRUE(e.yn >= 1 && e.yn <= 15) << "entry " << k;
+        ASSERT_TRUE(e.yn >= 1 && e.yn <= jww::kKindCount) << "entry " << k;
         EXPECT_EQ(e.no, next[e.yn]++) << "entry " << k;
     }
     EXPECT_EQ(g.LGrpStat.size(), 16u);

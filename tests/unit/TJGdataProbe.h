@@ -36,6 +36,18 @@ struct TJGdataProbe {
     K327_PROBE_FIELD(w_DimFl)
     K327_PROBE_FIELD(w_PtCol)
     K327_PROBE_FIELD(w_SlCol)
+    // The tracked writer state, in the shape of its defaults.
+    static jww::WriterDefaults WriterState(const TJGdata& g) {
+        return {g.w_LGrp, g.w_Lay,  g.w_Col,   g.w_Ltp,  g.w_Wid,
+                g.w_Mjs,  g.w_MjsW, g.w_MjsH,  g.w_MjsD, g.w_MjsC,
+                g.w_Mbs,  g.w_Font, g.w_PtCol, g.w_SlCol};
+    }
+    // Every force flag set: the next command of each kind is sent.
+    static bool AllForced(const TJGdata& g) {
+        return g.w_FlgLGrp && g.w_FlgLay && g.w_FlgCol && g.w_FlgLtp &&
+               g.w_FlgWid && g.w_FlgMjs && g.w_FlgMbs && g.w_FlgFont &&
+               g.w_FlgPCol && g.w_FlgSCol;
+    }
     static int32_t GetColNo(const TJGdata& g, int32_t c) {
         return g.GetColNo(c);
     }

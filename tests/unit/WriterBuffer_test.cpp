@@ -138,25 +138,8 @@ TEST(WriterBuffer, ResetForcesEveryAttributeAndKeepsTheRest) {
 
     g.S_Init();
 
-    EXPECT_TRUE(P::w_FlgLGrp(g) && P::w_FlgLay(g) && P::w_FlgCol(g) &&
-                P::w_FlgLtp(g) && P::w_FlgWid(g) && P::w_FlgMjs(g) &&
-                P::w_FlgMbs(g) && P::w_FlgFont(g) && P::w_FlgPCol(g) &&
-                P::w_FlgSCol(g));
-    EXPECT_EQ(P::w_LGrp(g), 0);
-    EXPECT_EQ(P::w_Lay(g), 0);
-    EXPECT_EQ(P::w_Col(g), 1);
-    EXPECT_EQ(P::w_Ltp(g), 1);
-    EXPECT_EQ(P::w_Wid(g), 0);
-    EXPECT_EQ(P::w_Mjs(g), 1);
-    EXPECT_EQ(P::w_MjsW(g), 2.0);
-    EXPECT_EQ(P::w_MjsH(g), 2.0);
-    EXPECT_EQ(P::w_MjsD(g), 0.0);
-    EXPECT_EQ(P::w_MjsC(g), 1);
-    EXPECT_EQ(P::w_Mbs(g), 0);
-    EXPECT_EQ(P::w_Font(g), u"<ＭＳ ゴシック>");
-    EXPECT_EQ(P::w_Font(g).size(), 9u);
-    EXPECT_EQ(P::w_PtCol(g), 1);
-    EXPECT_EQ(P::w_SlCol(g), 0);
+    EXPECT_TRUE(P::AllForced(g));
+    EXPECT_EQ(P::WriterState(g), jww::kWriterDefaults);
 
     EXPECT_EQ(P::w_IPNo(g), 11);
     EXPECT_EQ(P::w_Attr(g), 16);

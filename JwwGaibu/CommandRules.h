@@ -1,0 +1,96 @@
+// What a command accepts and how it normalises its arguments. The command
+// writer (S_) and the builder (A_) both follow these rules, so that a
+// built entity and the command that sends it agree; a rule changed here
+// changes both.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "JwwGaibu/JwwGaibu.h"
+#include "MyFunc/MyFunc.h"
+
+namespace jww {
+
+// --- attributes --------------------------------------------------------------
+
+// A line width: -1 is the host's current width, anything outside 0-30000
+// is 0.
+inline int32_t LineWidth(int32_t wid, int32_t current) {
+    if (wid == -1) wid = current;
+    return (wid < 0 || wid > 30000) ? 0 : wid;
+}
+
+// A text kind 0-10 with the free size and colour that kind 0 carries.
+struct TextKindChoice {
+    int32_t mjs;
+    double mw, mh, md;
+    int32_t col;
+};
+
+// A kind outside 0-10 is the host's current kind, with the current free
+// size and colour when that kind is 0.
+inline TextKindChoice TextKindOrCurrent(TextKindChoice k, const TJGdata& g) {
+    if (k.mjs >= 0 && k.mjs <= 10) return k;
+    if (g.CurMjs != 0) return {g.CurMjs, k.mw, k.mh, k.md, k.col};
+    return {g.CurMjs, g.CurMjsW, g.CurMjsH, g.CurMjsD, g.CurMjsC};
+}
+
+// A text base point 0-8; anything else is 0.
+inline int32_t TextBase(int32_t mbs) {
+    return (mbs >= 0 && mbs <= 8) ? mbs : 0;
+}
+
+// An empty font name or "<>" is the host's current font.
+inline const std::u16string& FontOrCurrent(const std::u16string& fnt,
+                                           const std::u16string& current) {
+    return (fnt.empty() || fnt == u"<>") ? current : fnt;
+}
+
+// A solid colour is an RGB value 0-0xFFFFFF; anything else is 0.
+inline int32_t SolidColour(int32_t col) {
+    return (col < 0 || col > 0xFFFFFF) ? 0 : col;
+}
+
+// The same from its parts; a part outside 0-255 is 0.
+inline int32_t SolidColour(int32_t r, int32_t g, int32_t b) {
+    const auto part = [](int32_t c) { return (c < 0 || c > 255) ? 0 : c; };
+    return SolidColour(MakeRGB(part(r), part(g), part(b)));
+}
+
+// The attribute bits of z1 ... z5 (1, 2, 4, 8, 16); z4 and z5 exclude each
+// other, and z5 wins.
+inline int32_t AttrBits(int32_t att) {
+    int32_t bits = att & (1 | 2 | 4 | 16);
+    if ((att & 8) != 0 && (att & 16) == 0) bits |= 8;
+    return bits;
+}
+
+// --- points, markers and texts
+// -------------------------------------------------
+
+// Points within 1e-10 (strictly) on both axes are one point.
+inline bool Coincide(double x1, double y1, double x2, double y2) {
+    return std::fabs(x1 - x2) < 1e-10 && std::fabs(y1 - y2) < 1e-10;
+}
+
+// A text's second pair is a direction; at most 1e-10 on both axes is none.
+inline bool NoDirection(double x2, double y2) {
+    return std::fabs(x2) <= 1e-10 && std::fabs(y2) <= 1e-10;
+}
+
+// A text of spaces only is no text.
+inline bool IsBlank(const std::u16string& text) {
+    return StripSpaces(text).empty();
+}
+
+// A marker code outside -7 ... 11 is -3; a scale of at most 1e-10 is 1.
+inline int32_t MarkCode(int32_t cod) {
+    return (cod < -7 || cod > 11) ? -3 : cod;
+}
+inline double MarkScale(double bai) {
+    return std::fabs(bai) <= 1e-10 ? 1.0 : bai;
+}
+
+}  // namespace jww
