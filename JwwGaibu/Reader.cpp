@@ -1,5 +1,7 @@
 // Reading the host's exchange file: encoding, lines, tokens, and the
 // ordered line rules that fill the container.
+// Policy: recover, never fail. A line no rule knows is skipped; a number
+// that does not read is 0; a file that cannot be read is an empty one.
 #include <algorithm>
 #include <array>
 #include <cmath>
