@@ -11,7 +11,8 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
-#include "tests/unit/Utf16Bytes.h"
+#include "MyFunc/Platform.h"
+#include "Utf16Bytes.h"
 
 namespace reader_test {
 
@@ -42,6 +43,33 @@ inline void ReadFile(TJGdata& g, const std::filesystem::path& path) {
 // Reads text (lines separated by LF) as a UTF-8 file with byte-order mark.
 inline void ReadText(TJGdata& g, std::u16string_view text) {
     ReadFile(g, WriteFile("\xEF\xBB\xBF" + Utf16ToUtf8(text)));
+}
+
+// Whether the legacy code page is CP932 (the host's), as the byte tests
+// of large files assume.
+inline bool LegacyIsCp932() { return plat::DecodeLegacy("\x82\xA0") == u"あ"; }
+
+// Text lines of about 40 bytes, Japanese and ASCII contents, `lines` of
+// them, each ending in `eol`; Japanese written as the encoder gives it.
+inline std::string TextLines(int lines, bool utf8, std::string_view eol) {
+    const std::u16string contents[] = {u"通り芯",        u"No.17",
+                                       u"ＭＳ ゴシック", u"W1200×H2000",
+                                       u"髙島①",         u"ｶﾀｶﾅ"};
+    std::string out;
+    for (int i = 0; i < lines; ++i) {
+        std::u16string line = u"ch " + IntToText(i) + u".25 -" +
+                              IntToText(i % 977) + u".5 10 0 \"" +
+                              contents[i % 6];
+        out += utf8 ? Utf16ToUtf8(line) : plat::EncodeLegacy(line);
+        out += eol;
+    }
+    return out;
+}
+
+inline std::string WithMark(const std::string& body) {
+    std::string file = "\xEF\xBB\xBF";
+    file += body;
+    return file;
 }
 
 }  // namespace reader_test

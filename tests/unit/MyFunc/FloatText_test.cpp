@@ -130,4 +130,26 @@ TEST(FloatToText, ReferenceFollowsTheRuleExamples) {
     EXPECT_EQ(RuleText(7.837511776914595), "7.8375117769146");
 }
 
+// FloatToText on doubles where the 15-digit rounding is at its widest:
+// the text, and reading the text and writing it again gives it again.
+TEST(FloatToText, AtTheWidestRoundingReadsBackToItself) {
+    struct Case {
+        double v;
+        std::u16string_view text;
+    };
+    const Case cases[] = {
+        // The largest subnormals still carry 15 digits.
+        {1.5297382777237005e-308, u"1.5297382777237E-308"},
+        // A 16th digit of exactly 5 rounds up; the reading adds half a step.
+        {-1.002520540904305e+120, u"-1.00252054090431E120"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.v);
+        EXPECT_EQ(FloatToText(c.v), c.text);
+        const double back = TextToFloat(std::u16string(c.text));
+        EXPECT_NEAR(back, c.v, 5.12e-15 * std::fabs(c.v));
+        EXPECT_EQ(FloatToText(back), c.text);
+    }
+}
+
 }  // namespace

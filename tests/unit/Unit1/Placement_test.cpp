@@ -73,6 +73,23 @@ void PlaceAll(TJGdata& g, const TPlaceChoice& choice) {
     RunPlacement(g, choice, served, progress);
 }
 
+// Reserving room changes neither the length steps of the served list nor
+// a single decision.
+TEST(BasePointSet, ReservingKeepsStepsAndDecisions) {
+    TBasePointSet reserved, plain;
+    reserved.Reserve(5000);
+    std::mt19937_64 rng(8);
+    for (int i = 0; i < 5000; ++i) {
+        const double x = static_cast<double>(rng() % 300) * 0.25 +
+                         static_cast<double>(rng() % 5) * 0.6E-10;
+        const double y = static_cast<double>(rng() % 7);
+        ASSERT_EQ(reserved.Serve(x, y), plain.Serve(x, y)) << i;
+        ASSERT_EQ(reserved.pnt.size(), plain.pnt.size());
+    }
+    EXPECT_EQ(reserved.pnn, plain.pnn);
+    EXPECT_EQ(reserved.pnt.size() % 100, 0u);
+}
+
 }  // namespace
 
 struct DuplicateCase {

@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
 #include "JwwGaibu/JwwGaibu.h"
+#include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "ReaderTestFiles.h"
 #include "TJGdataProbe.h"
 #include "WriterTestLines.h"
 
@@ -286,4 +289,55 @@ TEST_F(AnswerFile, WrittenInPlaceWhereNoFileCanBeCreatedBesideIt) {
     EXPECT_EQ(Save(g, ro / "JWC_TEMP.TXT"), "pt 1 2\r\n");
     EXPECT_EQ(Names(ro), std::set<std::string>{"JWC_TEMP.TXT"});
     fs::permissions(ro, fs::perms::owner_all, fs::perm_options::replace);
+}
+
+// The answer is written line by line where lines are ASCII and through
+// the encoder in blocks where they are not; either way it is the whole
+// text encoded at once.
+TEST(WriterBuffer, LargeAnswerOfMixedLinesIsTheWholeTextEncoded) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / "k327_large_answer";
+    std::filesystem::create_directories(dir);
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "utf8" : "legacy");
+        TJGdata g;
+        g.MojiCode = utf8;
+        std::u16string text;
+        std::mt19937 rng(31);
+        for (int i = 0; i < 40'000; ++i) {
+            // Runs of ASCII lines and of lines with other units, a lone
+            // surrogate and a character no legacy code page holds.
+            const int kind = static_cast<int>(rng() % 16);
+            std::u16string line = u"pt " + IntToText(i) + u" 2";
+            if (kind == 0) line = u"ch 1 2 3 0 \"通り芯" + IntToText(i);
+            if (kind == 1) line = u"ch 1 2 3 0 \"\U0001F600 x";
+            if (kind == 2) line = std::u16string(u"h#a") + char16_t(0xD800);
+            if (kind == 3) line.clear();
+            g.SendMem(line);
+            text += line + u"\r\n";
+        }
+        const auto path = dir / (utf8 ? "utf8.txt" : "legacy.txt");
+        g.SaveTempFile(path.u16string());
+        std::ifstream in(path, std::ios::binary);
+        const std::string written(std::istreambuf_iterator<char>(in), {});
+        EXPECT_TRUE(written == plat::EncodeText(text, utf8));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+TEST(WriterBuffer, BrokenTextIsWrittenBackAsValidBytes) {
+    // Lone surrogates are no characters: both encodings write "?", and the
+    // answer stays valid in its encoding.
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "legacy");
+        TJGdata g;
+        g.MojiCode = utf8;
+        g.S_Text(0, 0, 0, 1, 0, std::u16string(u"a\xD800") + u"b\xDC00");
+        const auto path = reader_test::NewFilePath();
+        g.SaveTempFile(path.u16string());
+        const plat::TextFileContent back = plat::ReadTextFile(path.u16string());
+        ASSERT_TRUE(back.ok);
+        EXPECT_EQ(back.text, u"ch 0 0 1 0 \"a?b?\r\n");
+    }
 }

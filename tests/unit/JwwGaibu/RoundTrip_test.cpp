@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
@@ -446,5 +449,53 @@ TEST_P(RoundTrip, ReadingTheAnswerGivesBackTheSameEntities) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RoundTrip, ::testing::Range(1u, 13u));
+
+using namespace std::string_view_literals;
+
+// Reads bytes as the host's file, re-emits every entity, saves the answer
+// and returns its bytes.
+std::string AnswerOf(TJGdata& g, const std::string& bytes,
+                     const std::filesystem::path& file) {
+    g.ReadTempBytes(bytes);
+    g.S_Init();
+    g.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1);
+    g.SaveTempFile(file.u16string());
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The largest double is written as 1.79769313486232E308, which reads back
+// as 0 (a number beyond the doubles is unreadable). The answer still holds
+// the entity; the entity that 0 makes degenerate is dropped, alone, on the
+// next trip, and an empty curve block leaves nothing behind.
+TEST(RoundTripEdge, LargestDoubleThroughTheAnswer) {
+    struct Case {
+        const char* name;
+        std::string_view input;
+        std::string_view answerLine;          // held by the first answer
+        int32_t read, firstTrip, secondTrip;  // entity counts
+    };
+    const Case cases[] = {
+        {"text direction", "ch c ~ 1.7976931348623157e308 \xff 1"sv,
+         "ch 0 0 1.79769313486232E308 0 \"1\r\n"sv, 1, 1, 0},
+        {"curve line", "pl\rl 1.7976931348623157e308 c \npl\n0 0 5 "sv,
+         "0 1.79769313486232E308 0 0\r\n"sv, 2, 2, 1},
+    };
+    const auto dir =
+        std::filesystem::temp_directory_path() / "k327_largest_double";
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir / "JWC_TEMP.TXT";
+        TJGdata a, b, d;
+        const std::string first = AnswerOf(a, std::string(c.input), file);
+        EXPECT_EQ(a.EntN, c.read);
+        EXPECT_NE(first.find(c.answerLine), std::string::npos) << first;
+        const std::string second = AnswerOf(b, first, file);
+        EXPECT_EQ(b.EntN, c.firstTrip);
+        d.ReadTempBytes(second);
+        EXPECT_EQ(d.EntN, c.secondTrip);
+    }
+}
 
 }  // namespace
