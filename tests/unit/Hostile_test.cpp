@@ -13,7 +13,7 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
-#include "MyFunc/Platform.h"
+#include "MyFunc/TextFile.h"
 #include "ReaderTestFiles.h"
 #include "Unit1/Placement.h"
 

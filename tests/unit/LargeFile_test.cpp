@@ -13,6 +13,8 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/TextFile.h"
+#include "MyFunc/Utf.h"
 #include "ReaderTestFiles.h"
 #include "Unit1/BasePointSet.h"
 

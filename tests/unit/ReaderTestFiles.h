@@ -11,6 +11,7 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Utf.h"
 #include "tests/unit/Utf16Bytes.h"
 
 namespace reader_test {

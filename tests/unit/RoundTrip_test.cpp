@@ -14,6 +14,7 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Utf.h"
 
 namespace {
 
