@@ -20,6 +20,8 @@
 #include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/TextFile.h"
+#include "MyFunc/Utf.h"
 
 namespace {
 

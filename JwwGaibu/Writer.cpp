@@ -9,6 +9,7 @@
 #include "JwwGaibu/WriterLine.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/TextFile.h"
 
 namespace jww {
 

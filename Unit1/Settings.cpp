@@ -2,21 +2,14 @@
 
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/TextFile.h"
 
 namespace {
-
-bool IsSeparator(char16_t c) {
-#ifdef _WIN32
-    return c == u'\\' || c == u'/' || c == u':';
-#else
-    return c == u'/';
-#endif
-}
 
 // Position just after the last separator: where the file's own name starts.
 size_t NameStart(const std::u16string& path) {
     for (size_t i = path.size(); i > 0; --i) {
-        if (IsSeparator(path[i - 1])) return i;
+        if (plat::IsPathSeparator(path[i - 1])) return i;
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "Generator.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Utf.h"
 
 namespace bench {
 

@@ -12,6 +12,8 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/TextFile.h"
+#include "MyFunc/Utf.h"
 #include "fuzz/ContainerChecks.h"
 #include "fuzz/FuzzCheck.h"
 #include "tests/unit/Utf16Bytes.h"
@@ -61,8 +63,9 @@ std::u16string ReferenceLegacy(std::string_view bytes) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         const char16_t own = b == 0x80   ? 0x0080
                              : b == 0xA0 ? 0xF8F0
-                             : b >= 0xFD ? static_cast<char16_t>(0xF8F1 + b - 0xFD)
-                                         : 0;
+                             : b >= 0xFD
+                                 ? static_cast<char16_t>(0xF8F1 + b - 0xFD)
+                                 : 0;
         if (b < 0x80 || own != 0) {
             out.push_back(b < 0x80 ? b : own);
             ++i;

@@ -8,6 +8,7 @@
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
 
 namespace {

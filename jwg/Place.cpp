@@ -6,6 +6,7 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/Utf.h"
 #include "Unit1/Placement.h"
 #include "jwg/Commands.h"
 

@@ -9,6 +9,7 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/Utf.h"
 #include "Utf16Bytes.h"
 
 namespace reader_test {

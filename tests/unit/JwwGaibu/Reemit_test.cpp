@@ -14,6 +14,7 @@
 #include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/Utf.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Utf.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/TextFile.h"
 #include "ReaderTestFiles.h"
 #include "TJGdataProbe.h"
 #include "WriterTestLines.h"

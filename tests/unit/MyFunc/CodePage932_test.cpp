@@ -11,6 +11,8 @@
 
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/TextFile.h"
+#include "MyFunc/Utf.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "MyFunc/Platform.h"
+#include "MyFunc/Utf.h"
 
 namespace {
 

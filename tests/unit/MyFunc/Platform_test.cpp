@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/TextFile.h"
+#include "MyFunc/Utf.h"
 
 #ifndef _WIN32
 #include <signal.h>

@@ -9,6 +9,8 @@
 
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/TextFile.h"
+#include "MyFunc/Utf.h"
 #include "ReaderTestFiles.h"
 
 namespace {

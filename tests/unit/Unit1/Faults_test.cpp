@@ -17,6 +17,7 @@
 
 #include "FakeFormView.h"
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Utf.h"
 
 namespace fs = std::filesystem;
 

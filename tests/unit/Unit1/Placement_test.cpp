@@ -13,6 +13,7 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Utf.h"
 #include "Unit1/BasePointSet.h"
 
 namespace {

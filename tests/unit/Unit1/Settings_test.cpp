@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FakeFormView.h"
+#include "MyFunc/Utf.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/Utf.h"
 
 namespace plat {
 namespace {
@@ -104,6 +104,10 @@ bool FileExists(const std::u16string& fn) {
 
 bool RemoveFile(const std::u16string& fn) {
     return ValidName(fn) && DeleteFileW(Wide(fn)) != 0;
+}
+
+bool IsPathSeparator(char16_t c) {
+    return c == u'\\' || c == u'/' || c == u':';
 }
 
 bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {

@@ -50,9 +50,3 @@ bool SaveFileWhole(const std::u16string& fn, std::string_view bytes);
 bool EscPressed();
 
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b);
-
-// UTF-8 <-> UTF-16 for file names, command lines and JSON output.
-// Utf8ToUtf16 is lenient (bad bytes become U+FFFD); the strict decoder
-// used for files lives in the platform seam.
-std::u16string Utf8ToUtf16(std::string_view s);
-std::string Utf16ToUtf8(std::u16string_view s);

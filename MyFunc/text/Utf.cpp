@@ -1,11 +1,10 @@
-// UTF-8 <-> UTF-16 conversions shared by every platform.
+// UTF-8 and UTF-16, byte-order marks and line blocks; the same everywhere.
+#include "MyFunc/Utf.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
-
-#include "MyFunc/MyFunc.h"
-#include "MyFunc/Platform.h"
 
 namespace {
 
@@ -95,8 +94,9 @@ bool DecodeUtf8(std::string_view s, std::u16string& out, bool strict) {
     return true;
 }
 
-// Whether s is valid UTF-8, without decoding it.
-bool ValidUtf8(std::string_view s) {
+}  // namespace
+
+bool IsValidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
         while (i + 8 <= s.size() && AsciiWord(s.data() + i)) i += 8;
@@ -109,8 +109,7 @@ bool ValidUtf8(std::string_view s) {
     return true;
 }
 
-// Encodes s as UTF-8; a lone surrogate is written as `lone`.
-void AppendUtf8(std::string& out, std::u16string_view s, char32_t lone) {
+void AppendUtf8(std::u16string_view s, char32_t lone, std::string& out) {
     out.reserve(out.size() + s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         char32_t cp = s[i];
@@ -143,7 +142,9 @@ void AppendUtf8(std::string& out, std::u16string_view s, char32_t lone) {
     }
 }
 
-}  // namespace
+void AppendUtf16FromUtf8(std::string_view s, std::u16string& out) {
+    DecodeUtf8(s, out, false);
+}
 
 std::u16string Utf8ToUtf16(std::string_view s) {
     std::u16string out;
@@ -153,8 +154,39 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 
 std::string Utf16ToUtf8(std::u16string_view s) {
     std::string out;
-    AppendUtf8(out, s, kReplacement);
+    AppendUtf8(s, kReplacement, out);
     return out;
+}
+
+void AppendUtf16Bytes(std::string_view bytes, bool littleEndian,
+                      std::u16string& out) {
+    out.reserve(out.size() + bytes.size() / 2 + 1);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto lo =
+            static_cast<unsigned char>(bytes[i + (littleEndian ? 0 : 1)]);
+        const auto hi =
+            static_cast<unsigned char>(bytes[i + (littleEndian ? 1 : 0)]);
+        out.push_back(static_cast<char16_t>(lo | (hi << 8)));
+    }
+    if (bytes.size() % 2 != 0) out.push_back(kReplacement);
+}
+
+size_t LineBlockLength(std::string_view rest, size_t about) {
+    if (rest.size() <= about) return rest.size();
+    const size_t lf = rest.rfind('\n', about - 1);
+    const size_t next =
+        lf != std::string_view::npos ? lf : rest.find('\n', about);
+    return next != std::string_view::npos ? next + 1 : rest.size();
+}
+
+ByteOrderMark DetectByteOrderMark(std::string_view bytes) {
+    const auto starts = [&](std::string_view mark) {
+        return bytes.substr(0, mark.size()) == mark;
+    };
+    if (starts("\xEF\xBB\xBF")) return {plat::TextEncoding::Utf8, 3};
+    if (starts("\xFF\xFE")) return {plat::TextEncoding::Utf16LE, 2};
+    if (starts("\xFE\xFF")) return {plat::TextEncoding::Utf16BE, 2};
+    return {};
 }
 
 namespace plat {
@@ -164,98 +196,6 @@ bool DecodeUtf8Strict(std::string_view bytes, std::u16string& out) {
     if (DecodeUtf8(bytes, out, true)) return true;
     out.clear();
     return false;
-}
-
-// Blocks of about this many bytes: large enough that the per-block work
-// vanishes, small enough to stay in the cache's reach.
-constexpr size_t kTextBlock = 1 << 20;
-
-TextBlocks::TextBlocks(std::string_view bytes) : rest_(bytes) {
-    const auto starts = [&](std::string_view mark) {
-        return bytes.substr(0, mark.size()) == mark;
-    };
-    if (starts("\xEF\xBB\xBF")) {
-        encoding_ = TextEncoding::Utf8;
-        rest_.remove_prefix(3);
-        // Invalid UTF-8 anywhere gives no text at all: check it all first.
-        if (!ValidUtf8(rest_)) rest_ = {};
-    } else if (starts("\xFF\xFE") || starts("\xFE\xFF")) {
-        encoding_ =
-            bytes[0] == '\xFF' ? TextEncoding::Utf16LE : TextEncoding::Utf16BE;
-        rest_.remove_prefix(2);
-        whole_ = true;  // rare; a line feed byte is no boundary there
-    } else {
-        encoding_ = TextEncoding::Legacy;
-        whole_ = !LegacyKeepsAscii();
-    }
-}
-
-bool TextBlocks::Next(std::u16string& block) {
-    block.clear();
-    if (rest_.empty()) return false;
-    // A block ends just after a line feed byte, which in UTF-8 and in an
-    // ASCII-keeping code page is always a character of its own.
-    size_t len = rest_.size();
-    if (!whole_ && len > kTextBlock) {
-        const size_t lf = rest_.rfind('\n', kTextBlock - 1);
-        const size_t next =
-            lf != std::string_view::npos ? lf : rest_.find('\n', kTextBlock);
-        if (next != std::string_view::npos) len = next + 1;
-    }
-    const std::string_view piece = rest_.substr(0, len);
-    rest_.remove_prefix(len);
-    switch (encoding_) {
-        case TextEncoding::Utf8:
-            DecodeUtf8(piece, block, false);  // already known to be valid
-            break;
-        case TextEncoding::Utf16LE:
-        case TextEncoding::Utf16BE: {
-            const bool le = encoding_ == TextEncoding::Utf16LE;
-            block.reserve(piece.size() / 2 + 1);
-            for (size_t i = 0; i + 1 < piece.size(); i += 2) {
-                const auto lo =
-                    static_cast<unsigned char>(piece[i + (le ? 0 : 1)]);
-                const auto hi =
-                    static_cast<unsigned char>(piece[i + (le ? 1 : 0)]);
-                block.push_back(static_cast<char16_t>(lo | (hi << 8)));
-            }
-            if (piece.size() % 2 != 0) block.push_back(kReplacement);
-            break;
-        }
-        case TextEncoding::Legacy:
-            AppendDecodedLegacy(piece, block);
-            break;
-    }
-    return true;
-}
-
-TextFileContent DecodeTextFile(std::string_view bytes) {
-    TextFileContent c;
-    c.ok = true;
-    TextBlocks blocks(bytes);
-    c.encoding = blocks.encoding();
-    std::u16string block;
-    while (blocks.Next(block)) c.text += block;
-    return c;
-}
-
-TextFileContent ReadTextFile(const std::u16string& fn) {
-    std::string bytes;
-    if (!ReadFileBytes(fn, bytes)) return {};
-    return DecodeTextFile(bytes);
-}
-
-void AppendEncodedText(std::u16string_view text, bool utf8, std::string& out) {
-    if (utf8)
-        AppendUtf8(out, text, U'?');
-    else
-        AppendEncodedLegacy(text, out);
-}
-
-std::string EncodeText(std::u16string_view text, bool utf8) {
-    std::string out = utf8 ? "\xEF\xBB\xBF" : "";
-    AppendEncodedText(text, utf8, out);
-    return out;
 }
 
 }  // namespace plat

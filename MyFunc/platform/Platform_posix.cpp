@@ -18,8 +18,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/Utf.h"
 
 namespace plat {
 namespace {
@@ -420,6 +420,8 @@ bool RemoveFile(const std::u16string& fn) {
     std::string name;
     return NativeName(fn, name) && unlink(name.c_str()) == 0;
 }
+
+bool IsPathSeparator(char16_t c) { return c == u'/'; }
 
 bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
     bytes.clear();

@@ -1,5 +1,6 @@
-// The narrow seam between the system and the operating system.
-// One implementation per platform: Platform_posix.cpp, Platform_win.cpp.
+// The platform seam: only what differs from one operating system to
+// another. One implementation per platform: Platform_posix.cpp,
+// Platform_win.cpp.
 #pragma once
 
 #include <cstddef>
@@ -20,28 +21,11 @@ bool FileExists(const std::u16string& fn);
 // Deletes the file; false when that fails for any reason.
 bool RemoveFile(const std::u16string& fn);
 
-enum class TextEncoding { Legacy, Utf8, Utf16LE, Utf16BE };
-
-struct TextFileContent {
-    bool ok = false;  // the file could be opened and read
-    TextEncoding encoding = TextEncoding::Legacy;
-    std::u16string text;  // empty for invalid UTF-8
-};
-
-// Reads a whole file and decodes it by its byte-order mark (UTF-8,
-// UTF-16 LE/BE; the mark is dropped) or, without one, in the legacy code
-// page. A UTF-8 file with invalid bytes gives ok with no text.
-TextFileContent ReadTextFile(const std::u16string& fn);
-
-// Decodes the bytes of a whole file as ReadTextFile does.
-TextFileContent DecodeTextFile(std::string_view bytes);
+// Whether c separates a path's folders (and, on Windows, its drive).
+bool IsPathSeparator(char16_t c);
 
 // Reads a whole file's bytes; false when it cannot be opened or read.
 bool ReadFileBytes(const std::u16string& fn, std::string& bytes);
-
-// Encodes text as UTF-8 with byte-order mark (utf8 true) or in the legacy
-// code page, each character it cannot hold written as "?".
-std::string EncodeText(std::u16string_view text, bool utf8);
 
 // Replaces fn with the bytes: written to a new file in the same folder,
 // then renamed over fn in one step. The new file has no name while it is
@@ -67,34 +51,11 @@ void AppendEncodedLegacy(std::u16string_view text, std::string& out);
 // cut into pieces after any line feed (true of every Windows ANSI page).
 bool LegacyKeepsAscii();
 
-// Appends text encoded as ReadTextFile's counterpart writes it: UTF-8
-// (utf8 true, no byte-order mark) or the legacy code page.
-void AppendEncodedText(std::u16string_view text, bool utf8, std::string& out);
-
-// A file's bytes decoded a block of whole lines at a time, so that a large
-// file never exists whole in UTF-16: the blocks, joined, are exactly the
-// text of DecodeTextFile(bytes). The bytes must outlive the object.
-class TextBlocks {
-public:
-    explicit TextBlocks(std::string_view bytes);
-    TextEncoding encoding() const { return encoding_; }
-    // The next block (replacing block's content); false when none is left.
-    bool Next(std::u16string& block);
-
-private:
-    TextEncoding encoding_ = TextEncoding::Legacy;
-    std::string_view rest_;  // bytes not yet decoded, after the mark
-    bool whole_ = false;     // decode the rest in one piece
-};
-
 // Asks the system to back a large buffer with large memory pages: a
 // buffer of many megabytes is touched page by page, and in a virtual
 // machine every first touch of a small page is costly. Only a hint; it
 // changes no content and may do nothing.
 void AdviseLargePages(void* p, std::size_t bytes);
-
-// Strict UTF-8 decoding: false (and no text) on any invalid sequence.
-bool DecodeUtf8Strict(std::string_view bytes, std::u16string& out);
 
 // Whether the user asks to abandon the run now: the Esc key held down
 // (Windows), or an interrupt (Ctrl-C) received since CatchInterrupt.

@@ -1,0 +1,87 @@
+// Text files: the portable encodings combined with the platform's files
+// and legacy code page.
+#include "MyFunc/TextFile.h"
+
+#include <string>
+#include <string_view>
+
+#include "MyFunc/Platform.h"
+#include "MyFunc/Utf.h"
+
+namespace plat {
+
+// Blocks of about this many bytes: large enough that the per-block work
+// vanishes, small enough to stay in the cache's reach.
+constexpr size_t kTextBlock = 1 << 20;
+
+TextBlocks::TextBlocks(std::string_view bytes) : rest_(bytes) {
+    const ByteOrderMark mark = DetectByteOrderMark(bytes);
+    encoding_ = mark.encoding;
+    rest_.remove_prefix(mark.length);
+    switch (encoding_) {
+        case TextEncoding::Utf8:
+            // Invalid UTF-8 anywhere gives no text at all: check it all first.
+            if (!IsValidUtf8(rest_)) rest_ = {};
+            break;
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            whole_ = true;  // rare; a line feed byte is no boundary there
+            break;
+        case TextEncoding::Legacy:
+            whole_ = !LegacyKeepsAscii();
+            break;
+    }
+}
+
+bool TextBlocks::Next(std::u16string& block) {
+    block.clear();
+    if (rest_.empty()) return false;
+    const size_t len =
+        whole_ ? rest_.size() : LineBlockLength(rest_, kTextBlock);
+    const std::string_view piece = rest_.substr(0, len);
+    rest_.remove_prefix(len);
+    switch (encoding_) {
+        case TextEncoding::Utf8:
+            AppendUtf16FromUtf8(piece, block);  // already known to be valid
+            break;
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            AppendUtf16Bytes(piece, encoding_ == TextEncoding::Utf16LE, block);
+            break;
+        case TextEncoding::Legacy:
+            AppendDecodedLegacy(piece, block);
+            break;
+    }
+    return true;
+}
+
+TextFileContent DecodeTextFile(std::string_view bytes) {
+    TextFileContent c;
+    c.ok = true;
+    TextBlocks blocks(bytes);
+    c.encoding = blocks.encoding();
+    std::u16string block;
+    while (blocks.Next(block)) c.text += block;
+    return c;
+}
+
+TextFileContent ReadTextFile(const std::u16string& fn) {
+    std::string bytes;
+    if (!ReadFileBytes(fn, bytes)) return {};
+    return DecodeTextFile(bytes);
+}
+
+void AppendEncodedText(std::u16string_view text, bool utf8, std::string& out) {
+    if (utf8)
+        AppendUtf8(text, U'?', out);
+    else
+        AppendEncodedLegacy(text, out);
+}
+
+std::string EncodeText(std::u16string_view text, bool utf8) {
+    std::string out = utf8 ? "\xEF\xBB\xBF" : "";
+    AppendEncodedText(text, utf8, out);
+    return out;
+}
+
+}  // namespace plat
