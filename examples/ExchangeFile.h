@@ -11,7 +11,9 @@
 // write nothing rather than guess a folder.
 inline std::u16string ExchangeFile() {
     const std::u16string exe = plat::ExecutablePath();
-    const size_t folderEnd = exe.find_last_of(u"\\/");
-    if (folderEnd == std::u16string::npos) return {};
-    return exe.substr(0, folderEnd + 1) + u"JWC_TEMP.TXT";
+    size_t nameStart = exe.size();
+    while (nameStart > 0 && !plat::IsPathSeparator(exe[nameStart - 1]))
+        --nameStart;
+    if (nameStart == 0) return {};
+    return exe.substr(0, nameStart) + u"JWC_TEMP.TXT";
 }

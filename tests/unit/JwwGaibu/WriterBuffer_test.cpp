@@ -66,11 +66,6 @@ protected:
     fs::path dir_;
 };
 
-// The legacy code page of this machine is 932 (Japanese).
-bool LegacyIsCp932() {
-    return plat::EncodeLegacy(u"漢①") == "\x8a\xbf\x87\x40";
-}
-
 }  // namespace
 
 TEST(WriterBuffer, GrowsInBlocksOfAThousandLines) {
@@ -202,7 +197,7 @@ TEST_F(AnswerFile, LegacyCodePageWithQuestionMarks) {
 }
 
 TEST_F(AnswerFile, Cp932WithJapaneseText) {
-    if (!LegacyIsCp932()) GTEST_SKIP() << "the legacy code page is not 932";
+    if (!reader_test::LegacyIsCp932()) GTEST_SKIP() << "the legacy code page is not 932";
     TJGdata g;
     g.S_Font(u"ＭＳ ゴシック");
     g.S_Text(0, 0, 0, 1, 0, u"①～髙");
