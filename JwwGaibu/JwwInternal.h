@@ -66,4 +66,13 @@ T& AppendEntity(TJGdata& g, int32_t kind, int32_t& count,
     return array[static_cast<size_t>(count) - 1];
 }
 
+// The answer file's bytes, exactly as SaveTempFile writes them: the
+// command lines with CR LF in the encoding the host's file was read in, or
+// "hq" when there are none.
+std::string AnswerBytes(const TJGdata& g);
+
+// Whether the reader knows the line: a rule takes it (a blank line is
+// not known). For tools that ask whether a file is an exchange file.
+bool KnowsLine(std::u16string_view line);
+
 }  // namespace jww

@@ -863,3 +863,8 @@ void TJGdata::ReadTempBytes(std::string_view bytes) {
 void TJGdata::ReadTempLine(std::u16string_view line) {
     ApplyLine(*this, LineTokens(line, 0));
 }
+
+bool jww::KnowsLine(std::u16string_view line) {
+    const LineTokens tokens(line, 0);
+    return !tokens.Blank() && FindRule(tokens) != nullptr;
+}

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
@@ -79,9 +80,11 @@ bool AppendAsciiLine(const std::u16string& line, std::string& bytes) {
 
 }  // namespace
 
-bool TJGdata::SaveTempFile(const std::u16string& fn) {
+std::string jww::AnswerBytes(const TJGdata& g) {
+    const std::vector<std::u16string>& t_Mem = g.t_Mem;
+    const bool MojiCode = g.MojiCode;
     const size_t count =
-        std::min(static_cast<size_t>(std::max(t_MemN, 0)), t_Mem.size());
+        std::min(static_cast<size_t>(std::max(g.t_MemN, 0)), t_Mem.size());
     std::string bytes;
     if (count == 0) {
         bytes = plat::EncodeText(u"hq\r\n", MojiCode);
@@ -117,6 +120,11 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
         }
         if (!block.empty()) flush();
     }
+    return bytes;
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+    const std::string bytes = jww::AnswerBytes(*this);
     // The answer appears whole or not at all. Where no file can be made
     // beside the host's (a folder that takes no new files, a name at the
     // length limit), the host's file itself is overwritten. When it cannot

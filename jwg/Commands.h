@@ -1,13 +1,12 @@
 // The subcommands of jwg. Each takes the arguments after its own name and
-// returns the exit code: 0 done, 1 failed, 2 wrong command line.
+// returns the exit code: 0 done, 1 failed, 2 wrong command line. What they
+// share (parsing, output, FILE, the answer, errors) is in Cli.h.
 #pragma once
 
-#include <ostream>
-#include <string>
-#include <vector>
+#include "jwg/Cli.h"
 
-using JwgArgs = std::vector<std::u16string>;
+using JwgArgs = jwg::Args;
 
-int CmdDump(const JwgArgs& args, std::ostream& out, std::ostream& err);
-int CmdReemit(const JwgArgs& args, std::ostream& out, std::ostream& err);
-int CmdPlace(const JwgArgs& args, std::ostream& out, std::ostream& err);
+int CmdDump(const JwgArgs& args);
+int CmdReemit(const JwgArgs& args);
+int CmdPlace(const JwgArgs& args);

@@ -8,17 +8,11 @@
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Platform.h"
 #include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
 
 namespace {
-
-constexpr std::string_view kDumpUsage =
-    "usage: jwg dump FILE\n"
-    "\n"
-    "Reads the exchange file FILE as the host writes it and prints the\n"
-    "container as JSON: header values, current settings, layer tables,\n"
-    "indicated points and every entity in index order.\n";
 
 // A small JSON writer. Objects and arrays are written on one line, except
 // where the caller asks for one member or element per line.
@@ -396,22 +390,21 @@ void Entities(JsonWriter& j, const TJGdata& g) {
 
 }  // namespace
 
-int CmdDump(const JwgArgs& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 1 && (args[0] == u"-h" || args[0] == u"--help")) {
-        out << kDumpUsage;
-        return 0;
-    }
-    if (args.size() != 1 || args[0].empty() || args[0][0] == u'-') {
-        err << "jwg dump: expected one FILE\n\n" << kDumpUsage;
-        return 2;
-    }
-    const std::u16string& file = args[0];
-    if (!FileFound(file)) {
-        err << "jwg dump: " << Utf16ToUtf8(file) << ": no such file\n";
-        return 2;
-    }
+int CmdDump(const JwgArgs& args) {
+    const jwg::Command cmd{
+        "dump", "FILE",
+        "Reads the exchange file FILE as the host writes it and prints the\n"
+        "container as JSON (UTF-8): header values, current settings, layer\n"
+        "tables, indicated points and every entity in index order.\n",
+        {}, ""};
+    JwgArgs operands;
+    std::u16string file;
+    if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
+    if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
+    const auto bytes = jwg::ReadInput(cmd.name, file);
+    if (!bytes) return jwg::kFailed;
     TJGdata g;
-    g.OpenTempFile(file);
+    g.ReadTempBytes(*bytes);
 
     JsonWriter j;
     j.BeginObject(true);
@@ -421,11 +414,8 @@ int CmdDump(const JwgArgs& args, std::ostream& out, std::ostream& err) {
     IndicatedPoints(j, g);
     Entities(j, g);
     j.EndObject();
-    out << j.str() << '\n';
-    out.flush();
-    if (!out) {
-        err << "jwg dump: cannot write the output\n";
-        return 1;
-    }
-    return 0;
+    if (!plat::WriteText(plat::Stream::Out, j.str() + "\n"))
+        return jwg::FileError(cmd.name, u"standard output",
+                              u"cannot write: " + plat::SystemErrorText());
+    return jwg::kDone;
 }

@@ -1,106 +1,181 @@
-// jwg place: the placement run as OK does it (the same ReadSelection and
-// PlaceAnswer), without the dialog and without the settings file.
+// jwg place: the placement run as OK does it (the same RunPlacement),
+// without the dialog and without the settings file.
+#include <array>
 #include <chrono>
-#include <optional>
+#include <string>
+#include <string_view>
 
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
-#include "MyFunc/Platform.h"
 #include "MyFunc/Utf.h"
+#include "Unit1/DialogText.h"
 #include "Unit1/Placement.h"
 #include "jwg/Commands.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: jwg place [--marker SHAPE] [--scale S] [--color N] FILE "
-    "[-o OUT]\n"
-    "  SHAPE  marker shape 0-6 (* o . + box triangle x), or -1 for none;\n"
-    "         without --marker points are drawn\n"
-    "  S      marker scale; 1 when not above 0 (default 1)\n"
-    "  N      colour list index 0-265, or -1 for the current colour\n";
+// The marker shapes by name, in the order of the dialog's shape list.
+constexpr std::array<std::string_view, 7> kShapeNames = {
+    "asterisk", "circle", "dot", "plus", "square", "triangle", "cross"};
+static_assert(kShapeNames.size() == k327text::kShapes.size());
 
-struct PlaceArgs {
-    TPlaceChoice choice;
-    std::u16string file;
-    std::u16string out;
-};
+// The dialog's colour list: position 0 the current colour, 1-9 the pen
+// colours, then the 256 SXF colours.
+constexpr int32_t kPenColours = 9;
+constexpr int32_t kSxfColours = 256;
+constexpr int32_t kLastListPosition = kPenColours + kSxfColours;
 
-// An option value that must be a plain decimal integer within [low, high]
-// (TextToInt alone would take "abc" for 0).
-std::optional<int32_t> IntInRange(const std::u16string& text, int32_t low,
-                                  int32_t high) {
-    const size_t start = !text.empty() && text[0] == u'-' ? 1 : 0;
-    if (text.size() == start || text.size() > start + 9) return std::nullopt;
-    for (size_t i = start; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+std::string ShapesHelp() {
+    std::string out;
+    for (size_t i = 0; i < kShapeNames.size(); ++i) {
+        out += std::string(kShapeNames[i]) + " " +
+               Utf16ToUtf8(k327text::kShapes[i]);
+        out += i + 1 < kShapeNames.size() ? (i % 4 == 3 ? ",\n" : ", ") : "";
     }
-    const int32_t v = TextToInt(text);
-    if (v < low || v > high) return std::nullopt;
-    return v;
+    return out;
 }
 
-// Parses the command line; an error message when it is wrong.
-std::optional<std::string> Parse(const JwgArgs& args, PlaceArgs& p) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::u16string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == u"--marker" || a == u"--scale" || a == u"--color" ||
-            a == u"-o") {
-            if (!hasValue) return Utf16ToUtf8(a) + " needs a value";
-            const std::u16string& v = args[++i];
-            if (a == u"--marker") {
-                const auto shape = IntInRange(v, -1, 6);
-                if (!shape) return "bad marker shape: " + Utf16ToUtf8(v);
-                p.choice.stp = 1;
-                p.choice.tm1 = *shape;
-            } else if (a == u"--scale") {
-                p.choice.tm2 = TextToFloat(v);
-                if (!(p.choice.tm2 > 0)) p.choice.tm2 = 1.0;
-            } else if (a == u"--color") {
-                const auto colour = IntInRange(v, -1, 265);
-                if (!colour) return "bad colour: " + Utf16ToUtf8(v);
-                p.choice.col = *colour;
-            } else {
-                p.out = v;
+// --marker: a shape's name or its position 0-6; -1, once documented as
+// "no marker", now means exactly that: points.
+jwg::TakeValue Shape(TPlaceChoice& choice) {
+    return [&choice](std::u16string_view text) -> std::optional<std::string> {
+        for (size_t i = 0; i < kShapeNames.size(); ++i) {
+            if (text == Utf8ToUtf16(kShapeNames[i])) {
+                choice.stp = 1;
+                choice.tm1 = static_cast<int32_t>(i);
+                return std::nullopt;
             }
-        } else if (a.size() > 1 && a[0] == u'-') {
-            return "unknown option: " + Utf16ToUtf8(a);
-        } else if (p.file.empty()) {
-            p.file = a;
-        } else {
-            return "more than one FILE: " + Utf16ToUtf8(a);
         }
-    }
-    if (p.file.empty()) return "FILE is missing";
-    return std::nullopt;
+        const auto v = jwg::WholeNumber(text);
+        if (v && *v == -1) {
+            choice.stp = 0;
+            return std::nullopt;
+        }
+        if (v && *v >= 0 && *v < static_cast<int32_t>(kShapeNames.size())) {
+            choice.stp = 1;
+            choice.tm1 = *v;
+            return std::nullopt;
+        }
+        std::string names;
+        for (const std::string_view n : kShapeNames)
+            names += std::string(n) + ", ";
+        return jwg::Quoted(text) + " is not a shape (" + names +
+               "0-6, or -1 for points)";
+    };
+}
+
+// --color: "current", a pen colour 1-9, "sxf:N", or a position in the
+// dialog's colour list (what earlier versions took).
+jwg::TakeValue Colour(TPlaceChoice& choice) {
+    return [&choice](std::u16string_view text) -> std::optional<std::string> {
+        const std::string wanted =
+            " (current, 1-9, sxf:1-256, or a list position -1-265)";
+        if (text == u"current") {
+            choice.col = 0;
+            return std::nullopt;
+        }
+        constexpr std::u16string_view kSxf = u"sxf:";
+        if (text.substr(0, kSxf.size()) == kSxf) {
+            const auto n = jwg::WholeNumber(text.substr(kSxf.size()));
+            if (!n || *n < 1 || *n > kSxfColours)
+                return jwg::Quoted(text) + " is out of range" + wanted;
+            choice.col = kPenColours + *n;
+            return std::nullopt;
+        }
+        const auto v = jwg::WholeNumber(text);
+        if (!v) return jwg::Quoted(text) + " is not a colour" + wanted;
+        if (*v < -1 || *v > kLastListPosition)
+            return jwg::Quoted(text) + " is out of range" + wanted;
+        choice.col = *v;
+        return std::nullopt;
+    };
+}
+
+std::string Plural(int32_t n, std::string_view one) {
+    return Utf16ToUtf8(IntToText(n)) + " " + std::string(one) +
+           (n == 1 ? "" : "s");
+}
+
+// The answer's point and marker lines: the only lines beginning "pt"
+// (the others select attributes).
+int32_t PointLines(const TJGdata& JG) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < JG.t_MemN; ++i)
+        n += JG.t_Mem[static_cast<size_t>(i)].starts_with(u"pt");
+    return n;
 }
 
 }  // namespace
 
-int CmdPlace(const JwgArgs& args, std::ostream& out, std::ostream& err) {
-    PlaceArgs p;
-    if (const auto error = Parse(args, p)) {
-        err << "jwg place: " << *error << "\n" << kUsage;
-        return 2;
+int CmdPlace(const JwgArgs& args) {
+    TPlaceChoice choice;
+    std::u16string out;
+    bool force = false;
+    const jwg::Command cmd{
+        "place",
+        "[options] FILE",
+        "Puts a point, or a point marker, at the base point of every text and\n"
+        "of every dimension's text in the exchange file FILE, as k327's OK\n"
+        "does, on the drawing's current layer group and layer. A base point\n"
+        "within 1E-10 of one already served gets nothing. The answer replaces\n"
+        "FILE (only when FILE reads as an exchange file), or goes to OUT.\n"
+        "A summary goes to standard error.\n",
+        {
+            {"--points", "", "",
+             "a point at each base point (pt x y); the default",
+             [&choice](std::u16string_view) -> std::optional<std::string> {
+                 choice.stp = 0;
+                 return std::nullopt;
+             }},
+            {"--marker", "", "SHAPE",
+             "a marker instead (pt x y scale 0 -code):\n" + ShapesHelp() +
+                 "\n(or 0-6 in that order; -1 means points)",
+             Shape(choice)},
+            {"--scale", "", "S",
+             "the markers' scale, a number above 0 (default 1)",
+             jwg::PositiveReal(choice.tm2)},
+            {"--color", "", "COLOUR",
+             "the colour of the points (lc and pn lines):\n"
+             "current  the drawing's current colour (default)\n"
+             "1-9      pen colour 1-9 (lc1-lc9)\n"
+             "sxf:N    SXF colour N, 1-256 (lc101-lc356)\n"
+             "10-265   the dialog list's position (SXF colour 1-256)",
+             Colour(choice)},
+            jwg::OutputOption(out, "the answer"),
+            jwg::ForceOption(force),
+        },
+        "Exit: 0 written, 1 not written (FILE as it was), 2 wrong command "
+        "line.\n"};
+    JwgArgs operands;
+    std::u16string file;
+    if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
+    if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
+    const auto bytes = jwg::ReadInput(cmd.name, file);
+    if (!bytes) return jwg::kFailed;
+    const bool inPlace = out.empty();
+    if (inPlace) {
+        if (const auto exit = jwg::GuardOverwrite(cmd.name, file, *bytes, force))
+            return *exit;
     }
-    if (!plat::FileExists(p.file)) {
-        err << "jwg place: no such file: " << Utf16ToUtf8(p.file) << "\n";
-        return 1;
-    }
+
     TJGdata JG;
-    ReadSelection(JG, p.file);
+    JG.ReadTempBytes(*bytes);
+    JG.S_Init();
+    TBasePointSet served;
     TProgressLabel progress([](const std::u16string&) {},
                             [] { return std::chrono::steady_clock::now(); });
-    const std::u16string answer = p.out.empty() ? p.file : p.out;
-    PlaceAnswer(JG, p.choice, progress, answer);
-    if (!plat::FileExists(answer)) {
-        err << "jwg place: cannot write " << Utf16ToUtf8(answer) << "\n";
-        return 1;
-    }
-    out << Utf16ToUtf8(u"texts " + IntToText(JG.EntTextN) + u", dimensions " +
-                       IntToText(JG.EntDimN) + u", answer lines " +
-                       IntToText(JG.t_MemN) + u" -> " + answer)
-        << "\n";
-    return 0;
+    RunPlacement(JG, choice, served, progress);
+    const int exit =
+        jwg::WriteOutput(cmd.name, inPlace ? file : out, jww::AnswerBytes(JG),
+                         inPlace ? &*bytes : nullptr);
+    if (exit != jwg::kDone) return exit;
+
+    const int32_t placed = PointLines(JG);
+    const int32_t skipped = JG.EntTextN + JG.EntDimN - placed;
+    jwg::Err(Plural(placed, choice.stp == 0 ? "point" : "marker") +
+             " placed, " + Plural(skipped, "duplicate base point") +
+             " skipped (" + Plural(JG.EntTextN, "text") + ", " +
+             Plural(JG.EntDimN, "dimension") + ")\n");
+    return jwg::kDone;
 }

@@ -1,43 +1,27 @@
 // jwg: command-line access to the exchange layer, for people who write
 // external transformations. The first argument names the subcommand.
-#include <iostream>
+#include <string>
 #include <string_view>
 
-#include "MyFunc/MyFunc.h"
 #include "MyFunc/Utf.h"
+#include "jwg/Cli.h"
 #include "jwg/Commands.h"
 #include "jwg/Version.h"
 
 namespace {
 
-using Command = int (*)(const JwgArgs&, std::ostream&, std::ostream&);
-
+// A subcommand is one row: its name, its line in jwg --help, its entry.
 struct Subcommand {
-    std::u16string_view name;
-    Command run;
+    std::string_view name;
+    std::string_view summary;
+    int (*run)(const JwgArgs&);
 };
 
 constexpr Subcommand kSubcommands[] = {
-    {u"dump", CmdDump},
-    {u"reemit", CmdReemit},
-    {u"place", CmdPlace},
+    {"dump", "print FILE as the reader reads it, as JSON", CmdDump},
+    {"reemit", "write every entity of FILE back as commands", CmdReemit},
+    {"place", "put a point or marker at every text's base point", CmdPlace},
 };
-
-constexpr std::string_view kUsage =
-    "usage: jwg <command> [arguments]\n"
-    "\n"
-    "commands:\n"
-    "  dump FILE      print the exchange file FILE as read, as JSON\n"
-    "  reemit [options] FILE [-o OUT]\n"
-    "                 write every entity of FILE back as commands, with\n"
-    "                 optional attribute overrides (jwg reemit --help)\n"
-    "  place [--marker SHAPE] [--scale S] [--color N] FILE [-o OUT]\n"
-    "                 put a point (or marker) at every text's base point,\n"
-    "                 as the dialog's OK does\n"
-    "\n"
-    "  -V, --version  print jwg's version and platform\n"
-    "\n"
-    "exit codes: 0 done, 1 failed, 2 wrong command line\n";
 
 #if defined(_WIN32)
 constexpr std::string_view kSystem = "Windows";
@@ -48,33 +32,57 @@ constexpr std::string_view kSystem = "unknown system";
 #endif
 #if defined(__x86_64__) || defined(_M_X64)
 constexpr std::string_view kMachine = "x86_64";
+#elif defined(__i386__) || defined(_M_IX86)
+constexpr std::string_view kMachine = "i686";
 #elif defined(__aarch64__)
 constexpr std::string_view kMachine = "aarch64";
 #else
 constexpr std::string_view kMachine = "unknown machine";
 #endif
 
+std::string Usage() {
+    std::string out =
+        "usage: jwg COMMAND [options] FILE\n"
+        "       jwg --version\n"
+        "\n"
+        "jwg reads exchange files as the host writes them for an external\n"
+        "transformation, and answers them. It never writes over a file\n"
+        "that does not read as an exchange file (unless --force).\n"
+        "\n"
+        "commands:\n";
+    for (const Subcommand& sub : kSubcommands) {
+        std::string line = "  " + std::string(sub.name);
+        line.append(line.size() < 10 ? 10 - line.size() : 1, ' ');
+        out += line + std::string(sub.summary) + "\n";
+    }
+    out +=
+        "\n"
+        "  -h, --help     print this help; jwg COMMAND --help for a command\n"
+        "  -V, --version  print jwg's version and platform\n"
+        "\n"
+        "exit codes: 0 done, 1 failed, 2 wrong command line\n";
+    return out;
+}
+
 int Run(const JwgArgs& args) {
     if (args.empty()) {
-        std::cerr << kUsage;
-        return 2;
+        jwg::Err(Usage());
+        return jwg::kUsage;
     }
     const std::u16string& name = args.front();
     if (name == u"-h" || name == u"--help" || name == u"help") {
-        std::cout << kUsage;
-        return 0;
+        jwg::Out(Usage());
+        return jwg::kDone;
     }
     if (name == u"-V" || name == u"--version") {
-        std::cout << "jwg " << kJwgVersion << " (" << kSystem << ' ' << kMachine
-                  << ")\n";
-        return 0;
+        jwg::Out("jwg " + std::string(kJwgVersion) + " (" +
+                 std::string(kSystem) + " " + std::string(kMachine) + ")\n");
+        return jwg::kDone;
     }
     const JwgArgs rest(args.begin() + 1, args.end());
     for (const Subcommand& sub : kSubcommands)
-        if (name == sub.name) return sub.run(rest, std::cout, std::cerr);
-    std::cerr << "jwg: unknown command '" << Utf16ToUtf8(name) << "'\n\n"
-              << kUsage;
-    return 2;
+        if (name == Utf8ToUtf16(sub.name)) return sub.run(rest);
+    return jwg::UsageError("", "unknown command " + jwg::Quoted(name));
 }
 
 }  // namespace

@@ -416,6 +416,24 @@ bool FileExists(const std::u16string& fn) {
            S_ISREG(st.st_mode);
 }
 
+FileKind KindOfFile(const std::u16string& fn) {
+    std::string name;
+    struct stat st {};
+    if (!NativeName(fn, name)) {
+        errno = ENOENT;
+        return FileKind::Missing;
+    }
+    if (stat(name.c_str(), &st) != 0) return FileKind::Missing;
+    if (S_ISREG(st.st_mode)) return FileKind::Regular;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return FileKind::Folder;
+    }
+    return FileKind::Other;
+}
+
+std::u16string SystemErrorText() { return Utf8ToUtf16(std::strerror(errno)); }
+
 bool RemoveFile(const std::u16string& fn) {
     std::string name;
     return NativeName(fn, name) && unlink(name.c_str()) == 0;
@@ -431,6 +449,7 @@ bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
     if (fd < 0) return false;
     struct stat st {};
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok && S_ISDIR(st.st_mode)) errno = EISDIR;
     // Read straight into the buffer; one byte of room beyond the size
     // shows the end without growing it (a file that grows meanwhile is
     // read on in steps).
@@ -659,6 +678,22 @@ bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
               fcntl(fd, F_SETFL, 0) == 0 && ftruncate(fd, 0) == 0;
     ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
     return close(fd) == 0 && ok;
+}
+
+namespace {
+
+int Descriptor(Stream stream) {
+    return stream == Stream::Out ? STDOUT_FILENO : STDERR_FILENO;
+}
+
+}  // namespace
+
+bool WriteText(Stream stream, std::string_view utf8) {
+    return WriteAll(Descriptor(stream), utf8);
+}
+
+bool WriteBytes(Stream stream, std::string_view bytes) {
+    return WriteAll(Descriptor(stream), bytes);
 }
 
 // On Linux the "Esc key" of a run is the terminal's interrupt, Ctrl-C:

@@ -102,6 +102,48 @@ bool FileExists(const std::u16string& fn) {
            !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+FileKind KindOfFile(const std::u16string& fn) {
+    if (!ValidName(fn)) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return FileKind::Missing;
+    }
+    DWORD attr = GetFileAttributesW(Wide(fn));
+    if (attr == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
+    if (attr & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A link: look at what it points to.
+        Handle h(CreateFileW(
+            Wide(fn), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!h.ok() || !GetFileInformationByHandle(h.get(), &info))
+            return FileKind::Missing;
+        attr = info.dwFileAttributes;
+    }
+    if (attr & FILE_ATTRIBUTE_DIRECTORY) {
+        SetLastError(ERROR_ACCESS_DENIED);  // what opening it to read gives
+        return FileKind::Folder;
+    }
+    if (attr & FILE_ATTRIBUTE_DEVICE) return FileKind::Other;
+    return FileKind::Regular;
+}
+
+std::u16string SystemErrorText() {
+    const DWORD code = GetLastError();
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+            FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::u16string words;
+    if (n > 0 && text) words.assign(text, text + n);
+    if (text) LocalFree(text);
+    while (!words.empty() && (words.back() == u'\r' || words.back() == u'\n' ||
+                              words.back() == u' '))
+        words.pop_back();
+    if (words.empty()) words = u"error " + Utf8ToUtf16(std::to_string(code));
+    return words;
+}
+
 bool RemoveFile(const std::u16string& fn) {
     return ValidName(fn) && DeleteFileW(Wide(fn)) != 0;
 }
@@ -310,6 +352,41 @@ bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
     if (!h.ok()) return false;
     const bool ok = WriteAll(h.get(), bytes);
     return FlushFileBuffers(h.get()) && ok;
+}
+
+namespace {
+
+HANDLE StreamHandle(Stream stream) {
+    return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE
+                                              : STD_ERROR_HANDLE);
+}
+
+}  // namespace
+
+bool WriteText(Stream stream, std::string_view utf8) {
+    const HANDLE h = StreamHandle(stream);
+    DWORD mode = 0;
+    if (!GetConsoleMode(h, &mode)) return WriteAll(h, utf8);
+    // A console: UTF-16 through the console API, whatever its code page.
+    std::u16string text = Utf8ToUtf16(utf8);
+    std::u16string_view rest = text;
+    while (!rest.empty()) {
+        DWORD chunk = static_cast<DWORD>(rest.size() > 8192 ? 8192 : rest.size());
+        // Never cut a surrogate pair in two.
+        if (chunk < rest.size() && rest[chunk - 1] >= 0xD800 &&
+            rest[chunk - 1] <= 0xDBFF)
+            --chunk;
+        DWORD written = 0;
+        if (!WriteConsoleW(h, rest.data(), chunk, &written, nullptr) ||
+            written == 0)
+            return false;
+        rest.remove_prefix(written);
+    }
+    return true;
+}
+
+bool WriteBytes(Stream stream, std::string_view bytes) {
+    return WriteAll(StreamHandle(stream), bytes);
 }
 
 bool EscDown() {

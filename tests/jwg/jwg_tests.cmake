@@ -7,10 +7,12 @@ else()
   set(JWG_RUNNER $<TARGET_FILE:jwg>)
 endif()
 
-# jwg_case(NAME RC <rc> [INPUT file] [FILE produced=golden] [OUT golden]
-#          [ERR regex] ARGS ...)
+# jwg_case(NAME RC <rc> [INPUT file] [INPUT_NAME name] [SETUP what]
+#          [FILE produced=golden] [OUT golden] [OUT_BYTES golden]
+#          [OUT_RE regex] [ERR regex] ARGS ...)   (see run_case.cmake)
 function(jwg_case name)
-  cmake_parse_arguments(C "" "RC;INPUT;FILE;OUT;ERR" "ARGS" ${ARGN})
+  cmake_parse_arguments(C "" "RC;INPUT;INPUT_NAME;SETUP;FILE;OUT;OUT_BYTES;OUT_RE;ERR"
+                        "ARGS" ${ARGN})
   # Lists travel to the script joined by "|".
   string(REPLACE ";" "|" runner "${JWG_RUNNER}")
   string(REPLACE ";" "|" args "${C_ARGS}")
@@ -19,6 +21,10 @@ function(jwg_case name)
       "-DRUNNER=${runner}"
       "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/jwg/${name}"
       "-DINPUT=${C_INPUT}"
+      "-DINPUT_NAME=${C_INPUT_NAME}"
+      "-DSETUP=${C_SETUP}"
+      "-DEXPECT_OUT_BYTES=${C_OUT_BYTES}"
+      "-DEXPECT_OUT_RE=${C_OUT_RE}"
       "-DARGS=${args}"
       "-DEXPECT_RC=${C_RC}"
       "-DEXPECT_FILE=${C_FILE}"
@@ -58,22 +64,183 @@ jwg_case(version RC 0 OUT ${CMAKE_CURRENT_BINARY_DIR}/jwg/version.out
 jwg_case(version_short RC 0 OUT ${CMAKE_CURRENT_BINARY_DIR}/jwg/version.out
          ARGS -V)
 
-# Command-line errors and help.
+# Command lines, their exit codes, messages and output, and whether FILE
+# changed. The system's reasons differ in wording from Linux to Windows.
+if(CMAKE_CROSSCOMPILING)
+  set(no_such_file ".")
+else()
+  set(no_such_file "No such file or directory")
+endif()
+set(hint "\nTry 'jwg [a-z]+ --help' for more information")
+# Under Wine (some 2 s a start) a representative subset: one subcommand.
+if(CMAKE_CROSSCOMPILING)
+  set(jwg_subs place)
+else()
+  set(jwg_subs dump reemit place)
+endif()
+
 jwg_case(no_arguments RC 2 ERR "usage: jwg")
-jwg_case(help RC 0 ARGS --help)
-jwg_case(unknown_command RC 2 ERR "unknown command 'frob'" ARGS frob)
-jwg_case(dump_missing_file RC 2 ERR "nothere.txt: no such file"
-         ARGS dump nothere.txt)
-jwg_case(dump_two_files RC 2 ERR "expected one FILE" INPUT ${fixture}
-         ARGS dump in.txt in.txt)
-jwg_case(reemit_missing_file RC 2 ERR "nothere.txt: no such file"
-         ARGS reemit nothere.txt)
-jwg_case(reemit_bad_number RC 2 ERR "--col: not a number: '1x'"
-         INPUT ${fixture} ARGS reemit --col 1x in.txt)
-jwg_case(reemit_option_without_value RC 2 ERR "--lay needs a number"
+jwg_case(help RC 0 OUT_RE "usage: jwg COMMAND.*place" ARGS --help)
+jwg_case(unknown_command RC 2 ERR "^jwg: unknown command 'frob'\nTry 'jwg --help'"
+         ARGS frob)
+foreach(sub IN LISTS jwg_subs)
+  jwg_case(${sub}_help RC 0 OUT_RE "^usage: jwg ${sub} .*-h, --help"
+           ARGS ${sub} --help)
+  jwg_case(${sub}_help_short RC 0 OUT_RE "^usage: jwg ${sub} "
+           INPUT ${fixture} FILE in.txt=${fixture} ARGS ${sub} in.txt -h)
+  jwg_case(${sub}_missing_file RC 1
+           ERR "^jwg ${sub}: nothere.txt: ${no_such_file}" ARGS ${sub} nothere.txt)
+  jwg_case(${sub}_no_file RC 2 ERR "^jwg ${sub}: FILE is missing${hint}"
+           ARGS ${sub})
+  jwg_case(${sub}_two_files RC 2 ERR "one FILE only; also given 'b.txt'${hint}"
+           ARGS ${sub} in.txt b.txt)
+  jwg_case(${sub}_unknown_option RC 2 ERR "unknown option '--colour'${hint}"
+           INPUT ${fixture} FILE in.txt=${fixture} ARGS ${sub} --colour 3 in.txt)
+endforeach()
+
+# Never write over what is not an exchange file, unless told so.
+foreach(sub IN LISTS jwg_subs)
+  if(sub STREQUAL "dump")
+    continue()
+  endif()
+  foreach(kind bin txt)
+    jwg_case(${sub}_refuses_${kind} RC 1
+             ERR "^jwg ${sub}: in.txt: not an exchange file \\(.*\\); left as it was"
+             INPUT ${JWG_DATA}/not_exchange.${kind}
+             FILE in.txt=${JWG_DATA}/not_exchange.${kind} ARGS ${sub} in.txt)
+  endforeach()
+  jwg_case(${sub}_forced RC 0 INPUT ${JWG_DATA}/not_exchange.bin
+           ARGS ${sub} --force in.txt)
+endforeach()
+jwg_case(place_refuses_binary_why RC 1 ERR "binary data: a NUL byte at byte 8"
+         INPUT ${JWG_DATA}/not_exchange.bin ARGS place in.txt)
+jwg_case(place_refuses_text_why RC 1 ERR "not one line the reader knows"
+         INPUT ${JWG_DATA}/not_exchange.txt ARGS place in.txt)
+# Writing elsewhere reads the file and leaves it alone.
+jwg_case(place_other_file_to_out RC 0 INPUT ${JWG_DATA}/not_exchange.txt
+         FILE in.txt=${JWG_DATA}/not_exchange.txt ARGS place in.txt -o out.txt)
+
+# The answer to standard output; options as --opt=value; "--".
+jwg_case(place_to_stdout RC 0 INPUT ${fixture} FILE in.txt=${fixture}
+         OUT_BYTES ${JWG_DATA}/fixture.place.txt
+         ERR "^2 points placed, 0 duplicate base points skipped \\(1 text, 1 dimension\\)\n$"
+         ARGS place in.txt -o -)
+jwg_case(reemit_to_stdout RC 0 INPUT ${fixture} FILE in.txt=${fixture}
+         OUT_BYTES ${JWG_DATA}/fixture.entall.txt ARGS reemit -o - in.txt)
+jwg_case(reemit_options_with_equals RC 0 INPUT ${fixture}
+         FILE out.txt=${JWG_DATA}/fixture.overrides.txt
+         ARGS reemit --lgrp=0 --lay=3 --col=10 --ltp=2 --wid=-1 --tcol=5
+              --mbs=4 --scol=255 --curves in.txt --output=out.txt)
+jwg_case(dump_after_double_dash RC 0 INPUT ${fixture} INPUT_NAME -in.txt
+         OUT ${JWG_DATA}/fixture.dump.json ARGS dump -- -in.txt)
+jwg_case(place_in_place RC 0 INPUT ${fixture}
+         FILE in.txt=${JWG_DATA}/fixture.place.txt ARGS place in.txt)
+# The friendlier place options; the old spellings still work.
+jwg_case(place_marker_names RC 0 INPUT ${fixture}
+         FILE out.txt=${JWG_DATA}/fixture.place_markers.txt
+         ERR "^2 markers placed"
+         ARGS place --marker circle --scale=2 --color sxf:3 in.txt -o out.txt)
+jwg_case(place_marker_numbers RC 0 INPUT ${fixture}
+         FILE out.txt=${JWG_DATA}/fixture.place_markers.txt
+         ARGS place --marker 1 --scale 2 --color 12 in.txt -o out.txt)
+# -1 ("no marker") means points, as it says.
+jwg_case(place_marker_minus_one_is_points RC 0 INPUT ${fixture}
+         FILE out.txt=${JWG_DATA}/fixture.place.txt
+         ARGS place --marker -1 --scale 2 in.txt -o out.txt)
+jwg_case(place_points_after_marker RC 0 INPUT ${fixture}
+         FILE out.txt=${JWG_DATA}/fixture.place.txt
+         ARGS place --marker cross --points in.txt -o out.txt)
+
+# Every numeric option's range, stated in the message; nothing written.
+set(range_cases
+  "place|--marker|7|not a shape \\(asterisk, circle, dot, plus, square, triangle, cross, 0-6, or -1 for points\\)"
+  "place|--color|266|out of range \\(current, 1-9, sxf:1-256, or a list position -1-265\\)"
+  "place|--scale|abc|'abc' is not a number"
+  "reemit|--lgrp|99|'99' is out of range \\(-1 or 0-15\\)"
+  "place|--marker|x|not a shape"
+  "place|--color|-2|out of range"
+  "place|--color|sxf:0|out of range"
+  "place|--color|sxf:257|out of range"
+  "place|--color|red|not a colour"
+  "place|--scale|0|out of range \\(a number above 0\\)"
+  "place|--scale|-2|out of range \\(a number above 0\\)"
+  "place|--scale|inf|out of range"
+  "reemit|--lgrp|-2|out of range \\(-1 or 0-15\\)"
+  "reemit|--lay|16|out of range \\(-1 or 0-15\\)"
+  "reemit|--col|99999|out of range \\(-1, 1-10 or 101-356\\)"
+  "reemit|--col|0|out of range \\(-1, 1-10 or 101-356\\)"
+  "reemit|--col|11|out of range"
+  "reemit|--col|1x|'1x' is not a whole number"
+  "reemit|--ltp|10|out of range \\(-1, 1-9, 11-19 or 31 or more\\)"
+  "reemit|--wid|30001|out of range \\(-1 or 0-30000\\)"
+  "reemit|--tcol|10|out of range \\(-1, 1-9 or 101-356\\)"
+  "reemit|--mbs|9|out of range \\(-1 or 0-8\\)"
+  "reemit|--scol|16777216|out of range \\(0-16777215\\)")
+if(CMAKE_CROSSCOMPILING)
+  list(SUBLIST range_cases 0 4 range_cases)  # one of each kind under Wine
+endif()
+foreach(row IN LISTS range_cases)
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 sub)
+  list(GET row 1 option)
+  list(GET row 2 value)
+  list(GET row 3 pattern)
+  string(REGEX REPLACE "[^a-z0-9]" "_" id "${sub}${option}_${value}")
+  jwg_case(range_${id} RC 2 ERR "^jwg ${sub}: ${option}: .*${pattern}.*${hint}"
+           INPUT ${fixture} FILE in.txt=${fixture}
+           ARGS ${sub} ${option} ${value} in.txt)
+endforeach()
+jwg_case(reemit_scol_needs_col_10 RC 2 ERR "--scol only applies with --col 10"
+         INPUT ${fixture} FILE in.txt=${fixture} ARGS reemit --scol 255 in.txt)
+jwg_case(reemit_option_without_value RC 2 ERR "--lay needs N${hint}"
          INPUT ${fixture} ARGS reemit in.txt --lay)
-jwg_case(reemit_unknown_option RC 2 ERR "unknown option '--colour'"
-         INPUT ${fixture} ARGS reemit --colour 3 in.txt)
-jwg_case(reemit_unwritable_output RC 1 ERR "cannot write"
+jwg_case(reemit_flag_with_value RC 2 ERR "--curves takes no value"
+         INPUT ${fixture} ARGS reemit --curves=1 in.txt)
+
+# A Japanese file name as argument, and in a message (UTF-8 when redirected).
+jwg_case(dump_japanese_name RC 0 INPUT ${fixture} INPUT_NAME 図面.txt
+         OUT ${JWG_DATA}/fixture.dump.json ARGS dump 図面.txt)
+jwg_case(place_japanese_name RC 0 INPUT ${fixture} INPUT_NAME 図面.txt
+         FILE 図面.txt=${JWG_DATA}/fixture.place.txt ARGS place 図面.txt)
+jwg_case(dump_japanese_name_missing RC 1 ERR "^jwg dump: 無い図面.txt: ${no_such_file}"
+         ARGS dump 無い図面.txt)
+
+# What the file system refuses, with the system's reason (Linux: the modes
+# bind only an ordinary user, so root runs these as one).
+if(NOT CMAKE_CROSSCOMPILING)
+  foreach(sub dump reemit place)
+    jwg_case(${sub}_unreadable RC 1 ERR "^jwg ${sub}: in.txt: Permission denied\n$"
+             INPUT ${fixture} SETUP unreadable FILE in.txt=${fixture}
+             ARGS ${sub} in.txt)
+    jwg_case(${sub}_folder RC 1 ERR "^jwg ${sub}: in.txt: Is a directory\n$"
+             SETUP folder ARGS ${sub} in.txt)
+  endforeach()
+  foreach(sub reemit place)
+    jwg_case(${sub}_readonly_folder RC 1
+             ERR "^jwg ${sub}: in.txt: cannot write: Permission denied; the file is as it was\n$"
+             INPUT ${fixture} SETUP readonly_folder FILE in.txt=${fixture}
+             ARGS ${sub} in.txt)
+  endforeach()
+  jwg_case(dump_device RC 1 ERR "^jwg dump: /dev/null: not a regular file"
+           ARGS dump /dev/null)
+endif()
+
+jwg_case(reemit_unwritable_output RC 1
+         ERR "^jwg reemit: no/such/folder/out.txt: cannot write: ${no_such_file}"
          INPUT ${fixture} FILE in.txt=${fixture}
          ARGS reemit in.txt -o no/such/folder/out.txt)
+
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME jwg.manpage_names_every_option
+    COMMAND bash ${JWG_DATA}/manpage_test.sh $<TARGET_FILE:jwg>
+            ${PROJECT_SOURCE_DIR}/docs/jwg.1)
+endif()
+
+if(CMAKE_CROSSCOMPILING)
+  # jwg.exe writing to a console (a terminal under Wine).
+  add_test(NAME jwg.wine_console
+    COMMAND bash ${JWG_DATA}/wine_console_test.sh
+            ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:jwg>
+            ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(jwg.wine_console PROPERTIES SKIP_RETURN_CODE 77)
+endif()

@@ -29,16 +29,16 @@ expect_exit 0 --marker 1 --scale 2 --color 12 "$tmp/in.txt" -o "$tmp/out.txt"
 cmp "$tmp/in.txt" "$sample" || fail "FILE changed although -o was given"
 cmp "$tmp/out.txt" "$data/answer_markers.txt" || fail "markers answer"
 
-# No shape (-1) gives marker code 0; a scale not above 0 becomes 1.
-for scale in 0 -2 abc; do
-  expect_exit 0 --scale "$scale" --marker -1 "$tmp/in.txt" -o "$tmp/out.txt"
-  cmp "$tmp/out.txt" "$data/answer_nomarker.txt" || fail "scale $scale"
-done
+# --marker -1 ("no marker") draws points, not markers of code 0.
+expect_exit 0 --marker -1 "$tmp/in.txt" -o "$tmp/out.txt"
+cmp "$tmp/out.txt" "$data/answer_points.txt" || fail "--marker -1"
 
 # Wrong command lines: exit 2, nothing written.
 for args in "--marker 7 $tmp/in.txt" "--marker x $tmp/in.txt" \
             "--color 266 $tmp/in.txt" "--color -2 $tmp/in.txt" \
-            "--bogus $tmp/in.txt" "" "--scale" "$tmp/in.txt $tmp/in.txt"; do
+            "--bogus $tmp/in.txt" "" "--scale" "$tmp/in.txt $tmp/in.txt" \
+            "--scale 0 $tmp/in.txt" "--scale -2 $tmp/in.txt" \
+            "--scale abc $tmp/in.txt"; do
   rm -f "$tmp/out.txt"
   # shellcheck disable=SC2086
   expect_exit 2 -o "$tmp/out.txt" $args

@@ -18,6 +18,17 @@ void SetExecutablePathProbe(ExecutablePathProbe probe);
 // True when fn names an existing file (not a folder), links followed.
 bool FileExists(const std::u16string& fn);
 
+// What a name refers to, links followed; Missing also when the system
+// cannot look (SystemErrorText then says why). For a folder the system's
+// error is set as opening it to read a file would set it.
+enum class FileKind { Missing, Regular, Folder, Other };
+FileKind KindOfFile(const std::u16string& fn);
+
+// The system's own words for why the last failed system call of this
+// seam failed (the text of errno on POSIX, of GetLastError on Windows),
+// without a line end. Ask at once, before any other call of the seam.
+std::u16string SystemErrorText();
+
 // Deletes the file; false when that fails for any reason.
 bool RemoveFile(const std::u16string& fn);
 
@@ -56,6 +67,16 @@ bool LegacyKeepsAscii();
 // machine every first touch of a small page is costly. Only a hint; it
 // changes no content and may do nothing.
 void AdviseLargePages(void* p, std::size_t bytes);
+
+// Standard output and standard error of a command-line program.
+enum class Stream { Out, Err };
+// Text for people, in UTF-8. A Windows console gets it as UTF-16 through
+// the console API, so that every character shows whatever the console's
+// code page; redirected, and on other systems, it gets the UTF-8 bytes.
+// False when it cannot be written (a closed pipe, a full disk).
+bool WriteText(Stream stream, std::string_view utf8);
+// Bytes passed on unchanged (an answer file, a picture), never converted.
+bool WriteBytes(Stream stream, std::string_view bytes);
 
 // Whether the user asks to abandon the run now: the Esc key held down
 // (Windows), or an interrupt (Ctrl-C) received since CatchInterrupt.

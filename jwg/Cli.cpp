@@ -1,0 +1,338 @@
+// What every subcommand of jwg shares (see Cli.h).
+#include "jwg/Cli.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "JwwGaibu/JwwInternal.h"
+#include "MyFunc/MyFunc.h"
+#include "MyFunc/Platform.h"
+#include "MyFunc/TextFile.h"
+#include "MyFunc/Utf.h"
+
+namespace jwg {
+
+void Out(std::string_view utf8) { plat::WriteText(plat::Stream::Out, utf8); }
+void Err(std::string_view utf8) { plat::WriteText(plat::Stream::Err, utf8); }
+
+int FileError(std::string_view sub, std::u16string_view file,
+              std::u16string_view reason) {
+    Err("jwg " + std::string(sub) + ": " + Utf16ToUtf8(file) + ": " +
+        Utf16ToUtf8(reason) + "\n");
+    return kFailed;
+}
+
+int UsageError(std::string_view sub, std::string_view what) {
+    const std::string who = sub.empty() ? "jwg" : "jwg " + std::string(sub);
+    Err(who + ": " + std::string(what) + "\nTry '" + who +
+        " --help' for more information.\n");
+    return kUsage;
+}
+
+std::string Quoted(std::u16string_view text) {
+    return "'" + Utf16ToUtf8(text) + "'";
+}
+
+// ---- The command line ----------------------------------------------------
+
+namespace {
+
+const Option* FindOption(const Command& cmd, std::u16string_view word) {
+    for (const Option& o : cmd.options) {
+        if (word == Utf8ToUtf16(o.name) ||
+            (!o.alias.empty() && word == Utf8ToUtf16(o.alias)))
+            return &o;
+    }
+    return nullptr;
+}
+
+// The column where the options' help begins.
+constexpr size_t kHelpColumn = 22;
+
+void AddOptionHelp(std::string& out, const std::string& names,
+                   std::string_view help) {
+    out += "  " + names;
+    size_t width = 2 + names.size();
+    if (width + 1 > kHelpColumn) {  // too long: the help on the next line
+        out += "\n";
+        width = 0;
+    }
+    // Each line of the help starts at its column.
+    size_t start = 0;
+    while (start < help.size()) {
+        size_t end = help.find('\n', start);
+        if (end == std::string_view::npos) end = help.size();
+        out.append(kHelpColumn - width, ' ');
+        out.append(help.substr(start, end - start));
+        out += "\n";
+        width = 0;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::string Help(const Command& cmd) {
+    std::string out = "usage: jwg " + std::string(cmd.name) + " " +
+                      std::string(cmd.operands) + "\n\n" + cmd.about;
+    out += "\noptions:\n";
+    for (const Option& o : cmd.options) {
+        std::string names = o.alias.empty()
+                                ? std::string(o.name)
+                                : std::string(o.alias) + ", " + std::string(o.name);
+        if (!o.value.empty()) names += " " + std::string(o.value);
+        AddOptionHelp(out, names, o.help);
+    }
+    AddOptionHelp(out, "-h, --help", "print this help and exit");
+    if (!cmd.notes.empty()) out += "\n" + cmd.notes;
+    return out;
+}
+
+std::optional<int> Parse(const Command& cmd, const Args& args, Args& operands) {
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::u16string& word = args[i];
+        if (optionsEnded || word.size() < 2 || word[0] != u'-') {
+            operands.push_back(word);
+            continue;
+        }
+        if (word == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (word == u"-h" || word == u"--help") {
+            Out(Help(cmd));
+            return kDone;
+        }
+        // "--opt=value": the name before the first "=".
+        std::u16string_view name = word;
+        std::optional<std::u16string_view> inlineValue;
+        const size_t eq = word.find(u'=');
+        if (word.size() > 2 && word[1] == u'-' && eq != std::u16string::npos) {
+            name = std::u16string_view(word).substr(0, eq);
+            inlineValue = std::u16string_view(word).substr(eq + 1);
+        }
+        const Option* o = FindOption(cmd, name);
+        if (!o) return UsageError(cmd.name, "unknown option " + Quoted(name));
+        std::u16string_view value;
+        if (o->value.empty()) {
+            if (inlineValue)
+                return UsageError(cmd.name,
+                                  std::string(o->name) + " takes no value");
+        } else if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return UsageError(cmd.name, std::string(o->name) + " needs " +
+                                            std::string(o->value));
+        }
+        if (const auto error = o->take(value))
+            return UsageError(cmd.name, std::string(o->name) + ": " + *error);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> OneFile(const Command& cmd, const Args& operands,
+                           std::u16string& file) {
+    if (operands.empty()) return UsageError(cmd.name, "FILE is missing");
+    if (operands.size() > 1)
+        return UsageError(cmd.name, "one FILE only; also given " +
+                                        Quoted(operands[1]));
+    if (operands[0].empty()) return UsageError(cmd.name, "FILE is empty");
+    file = operands[0];
+    return std::nullopt;
+}
+
+// ---- Values --------------------------------------------------------------
+
+std::optional<int32_t> WholeNumber(std::u16string_view text) {
+    std::string ascii;
+    for (const char16_t c : text) {
+        if (c > 0x7F) return std::nullopt;
+        ascii += static_cast<char>(c);
+    }
+    int32_t v = 0;
+    const char* end = ascii.data() + ascii.size();
+    const auto [ptr, ec] = std::from_chars(ascii.data(), end, v);
+    if (ascii.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return v;
+}
+
+std::string SpansText(const std::vector<Span>& spans) {
+    std::string out;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        if (i > 0) out += i + 1 == spans.size() ? " or " : ", ";
+        const Span& s = spans[i];
+        out += Utf16ToUtf8(IntToText(s.low));
+        if (s.high == INT32_MAX)
+            out += " or more";
+        else if (s.high != s.low)
+            out += "-" + Utf16ToUtf8(IntToText(s.high));
+    }
+    return out;
+}
+
+TakeValue IntIn(int32_t& to, std::vector<Span> spans) {
+    return [&to, spans](std::u16string_view text) -> std::optional<std::string> {
+        const auto v = WholeNumber(text);
+        if (!v) return Quoted(text) + " is not a whole number";
+        for (const Span& s : spans) {
+            if (*v >= s.low && *v <= s.high) {
+                to = *v;
+                return std::nullopt;
+            }
+        }
+        return Quoted(text) + " is out of range (" + SpansText(spans) + ")";
+    };
+}
+
+TakeValue PositiveReal(double& to) {
+    return [&to](std::u16string_view text) -> std::optional<std::string> {
+        std::string ascii;
+        for (const char16_t c : text) {
+            if (c > 0x7F) return Quoted(text) + " is not a number";
+            ascii += static_cast<char>(c);
+        }
+        double v = 0;
+        const char* end = ascii.data() + ascii.size();
+        const auto [ptr, ec] = std::from_chars(ascii.data(), end, v);
+        if (ascii.empty() || ec != std::errc() || ptr != end)
+            return Quoted(text) + " is not a number";
+        if (!(v > 0) || !std::isfinite(v))
+            return Quoted(text) + " is out of range (a number above 0)";
+        to = v;
+        return std::nullopt;
+    };
+}
+
+TakeValue FileName(std::u16string& to) {
+    return [&to](std::u16string_view text) -> std::optional<std::string> {
+        if (text.empty()) return "needs a file name";
+        to = text;
+        return std::nullopt;
+    };
+}
+
+TakeValue Flag(bool& to) {
+    return [&to](std::u16string_view) -> std::optional<std::string> {
+        to = true;
+        return std::nullopt;
+    };
+}
+
+Option OutputOption(std::u16string& to, std::string_view what) {
+    return {"--output", "-o", "OUT",
+            "write " + std::string(what) +
+                " to OUT, not over FILE;\n- for standard output",
+            FileName(to)};
+}
+
+Option ForceOption(bool& to) {
+    return {"--force", "", "",
+            "write over FILE even when it does not read\nas an exchange file",
+            Flag(to)};
+}
+
+// ---- Files ---------------------------------------------------------------
+
+std::optional<std::string> ReadInput(std::string_view sub,
+                                     const std::u16string& file) {
+    switch (plat::KindOfFile(file)) {
+        case plat::FileKind::Regular:
+            break;
+        case plat::FileKind::Other:  // a device or a pipe could block
+            FileError(sub, file, u"not a regular file");
+            return std::nullopt;
+        default:
+            FileError(sub, file, plat::SystemErrorText());
+            return std::nullopt;
+    }
+    std::string bytes;
+    if (!plat::ReadFileBytes(file, bytes)) {
+        FileError(sub, file, plat::SystemErrorText());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::string> NotAnExchangeFile(std::string_view bytes) {
+    const ByteOrderMark mark = DetectByteOrderMark(bytes);
+    const bool utf16 = mark.encoding == plat::TextEncoding::Utf16LE ||
+                       mark.encoding == plat::TextEncoding::Utf16BE;
+    if (!utf16) {
+        if (const void* nul = std::memchr(bytes.data(), 0, bytes.size())) {
+            const auto at = static_cast<const char*>(nul) - bytes.data();
+            return "binary data: a NUL byte at byte " +
+                   Utf16ToUtf8(IntToText(static_cast<int32_t>(
+                       std::min<std::ptrdiff_t>(at, INT32_MAX))));
+        }
+    }
+    if (mark.encoding == plat::TextEncoding::Utf8 &&
+        !IsValidUtf8(bytes.substr(mark.length)))
+        return "not valid UTF-8 after its byte-order mark";
+    // Every line is decoded; the reader's rules are asked until one knows
+    // a line.
+    plat::TextBlocks blocks(bytes);
+    std::u16string block;
+    bool known = false;
+    int32_t line = 1;
+    while (blocks.Next(block)) {
+        size_t start = 0;
+        while (start < block.size()) {
+            size_t end = block.find(u'\n', start);
+            if (end == std::u16string::npos) end = block.size();
+            const std::u16string_view text =
+                std::u16string_view(block).substr(start, end - start);
+            if (!utf16 && text.find(char16_t(0xFFFD)) != text.npos)
+                return "line " + Utf16ToUtf8(IntToText(line)) +
+                       " holds bytes that are not text in the code page";
+            if (!known) known = jww::KnowsLine(text);
+            ++line;
+            start = end + 1;
+        }
+    }
+    if (!known) return "not one line the reader knows";
+    return std::nullopt;
+}
+
+std::optional<int> GuardOverwrite(std::string_view sub,
+                                  const std::u16string& file,
+                                  std::string_view bytes, bool force) {
+    if (force) return std::nullopt;
+    const auto why = NotAnExchangeFile(bytes);
+    if (!why) return std::nullopt;
+    FileError(sub, file,
+              u"not an exchange file (" + Utf8ToUtf16(*why) +
+                  u"); left as it was (--force writes over it)");
+    return kFailed;
+}
+
+int WriteOutput(std::string_view sub, const std::u16string& target,
+                std::string_view bytes, const std::string* original) {
+    if (target == u"-") {
+        if (plat::WriteBytes(plat::Stream::Out, bytes)) return kDone;
+        return FileError(sub, u"standard output",
+                         u"cannot write: " + plat::SystemErrorText());
+    }
+    if (SaveFileWhole(target, bytes)) return kDone;
+    std::u16string reason = u"cannot write: " + plat::SystemErrorText();
+    // The library deletes a file it could not write whole (the host must
+    // not carry out the selection's own lines); FILE is the user's
+    // drawing, so its bytes go back.
+    if (original) {
+        std::string now;
+        const bool intact =
+            plat::ReadFileBytes(target, now) && now == *original;
+        if (intact || plat::WriteFileReplace(target, *original) ||
+            plat::WriteFileInPlace(target, *original))
+            reason += u"; the file is as it was";
+        else
+            reason += u"; the file could not be put back";
+    }
+    return FileError(sub, target, reason);
+}
+
+}  // namespace jwg
