@@ -32,7 +32,8 @@ int UsageError(std::string_view sub, std::string_view what) {
 }
 
 std::string Quoted(std::u16string_view text) {
-    return "'" + Utf16ToUtf8(text) + "'";
+    std::string quoted(1, '\'');
+    return (quoted += Utf16ToUtf8(text)) += '\'';
 }
 
 // ---- The command line ----------------------------------------------------
@@ -79,14 +80,14 @@ std::string Help(const Command& cmd) {
                       std::string(cmd.operands) + "\n\n" + cmd.about;
     out += "\noptions:\n";
     for (const Option& o : cmd.options) {
-        std::string names = o.alias.empty()
-                                ? std::string(o.name)
-                                : std::string(o.alias) + ", " + std::string(o.name);
-        if (!o.value.empty()) names += " " + std::string(o.value);
+        std::string names(o.alias);
+        if (!names.empty()) names += ", ";
+        names += o.name;
+        if (!o.value.empty()) (names += ' ') += o.value;
         AddOptionHelp(out, names, o.help);
     }
     AddOptionHelp(out, "-h, --help", "print this help and exit");
-    if (!cmd.notes.empty()) out += "\n" + cmd.notes;
+    if (!cmd.notes.empty()) (out += '\n') += cmd.notes;
     return out;
 }
 
@@ -170,7 +171,7 @@ std::string SpansText(const std::vector<Span>& spans) {
         if (s.high == INT32_MAX)
             out += " or more";
         else if (s.high != s.low)
-            out += "-" + Utf16ToUtf8(IntToText(s.high));
+            (out += '-') += Utf16ToUtf8(IntToText(s.high));
     }
     return out;
 }
