@@ -22,6 +22,9 @@ sample=$data/sample_cp932.txt
 cp "$sample" "$tmp/JWC_TEMP.TXT"
 expect_exit 0 "$tmp/JWC_TEMP.TXT"
 cmp "$tmp/JWC_TEMP.TXT" "$data/answer_points.txt" || fail "points answer"
+# The summary counts what was served and what coincided.
+[ "$(cat "$tmp/err.log")" = "4 points placed, 3 duplicate base points skipped (5 texts, 2 dimensions)" ] ||
+  fail "summary: $(cat "$tmp/err.log")"
 
 # Markers to OUT; FILE stays as it was.
 cp "$sample" "$tmp/in.txt"
