@@ -33,7 +33,7 @@ run_hello() {  # PROGRAM NAME
 
 case $mode in
 install)
-    configure -S "$src" -B "$work/lib" -DJWWGAIBU_BUILD_TOOLS=OFF -DJWWGAIBU_BUILD_TESTS=OFF
+    configure -S "$src" -B "$work/lib" -DJWWGAIBU_BUILD_TOOLS=OFF
     cmake --build "$work/lib"
     cmake --install "$work/lib" --prefix "$prefix" >/dev/null
 
