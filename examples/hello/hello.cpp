@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "JwwGaibu/JwwGaibu.h"
-#include "examples/ExchangeFile.h"
+#include "ExchangeFile.h"
 
 int main() {
     const std::u16string file = ExchangeFile();

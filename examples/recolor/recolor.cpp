@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "JwwGaibu/JwwGaibu.h"
-#include "examples/ExchangeFile.h"
+#include "ExchangeFile.h"
 
 namespace {
 

@@ -7,3 +7,12 @@ add_test(NAME docs.guide
           ${PROJECT_VERSION})
 add_test(NAME docs.guide_check_catches_faults
   COMMAND ${K327_DOCS_TESTS}/check-guide_test.sh ${PROJECT_SOURCE_DIR})
+
+# The API reference renders without a warning: every public member of the
+# installed headers documented (docs/Doxyfile.in). Without doxygen the test
+# fails rather than vanish.
+if(JWWGAIBU_DOXYGEN)
+  add_test(NAME docs.api COMMAND ${JWWGAIBU_DOXYGEN} ${PROJECT_BINARY_DIR}/docs/Doxyfile)
+else()
+  add_test(NAME docs.api COMMAND sh -c "echo 'doxygen not found (scripts/install-deps.sh installs it)'; exit 1")
+endif()
