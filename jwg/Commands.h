@@ -11,3 +11,5 @@ using JwgArgs = std::vector<std::u16string>;
 int CmdDump(const JwgArgs& args, std::ostream& out, std::ostream& err);
 int CmdReemit(const JwgArgs& args, std::ostream& out, std::ostream& err);
 int CmdPlace(const JwgArgs& args, std::ostream& out, std::ostream& err);
+int CmdSvg(const JwgArgs& args, std::ostream& out, std::ostream& err);
+int CmdCheck(const JwgArgs& args, std::ostream& out, std::ostream& err);

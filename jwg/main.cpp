@@ -21,6 +21,8 @@ constexpr Subcommand kSubcommands[] = {
     {u"dump", CmdDump},
     {u"reemit", CmdReemit},
     {u"place", CmdPlace},
+    {u"svg", CmdSvg},
+    {u"check", CmdCheck},
 };
 
 constexpr std::string_view kUsage =
@@ -34,6 +36,10 @@ constexpr std::string_view kUsage =
     "  place [--marker SHAPE] [--scale S] [--color N] FILE [-o OUT]\n"
     "                 put a point (or marker) at every text's base point,\n"
     "                 as the dialog's OK does\n"
+    "  svg FILE [--answer ANS] [-o OUT.svg]\n"
+    "                 draw FILE (and the answer ANS over it) as SVG\n"
+    "  check FILE     the encoding, the entities, and every line ignored\n"
+    "                 or read only partly, with its number and why\n"
     "\n"
     "  -V, --version  print jwg's version and platform\n"
     "\n"

@@ -77,3 +77,48 @@ jwg_case(reemit_unknown_option RC 2 ERR "unknown option '--colour'"
 jwg_case(reemit_unwritable_output RC 1 ERR "cannot write"
          INPUT ${fixture} FILE in.txt=${fixture}
          ARGS reemit in.txt -o no/such/folder/out.txt)
+
+# jwg svg: one small golden picture (every entity kind, and k327's answer
+# over it); the answer is jwg place --marker 1 on allkinds.txt.
+jwg_case(svg_golden RC 0 INPUT ${JWG_DATA}/allkinds.txt
+         OUT ${JWG_DATA}/allkinds.svg
+         ARGS svg in.txt --answer ${JWG_DATA}/allkinds.answer.txt)
+jwg_case(svg_to_file RC 0 INPUT ${JWG_DATA}/allkinds.txt
+         FILE out.svg=${JWG_DATA}/allkinds.svg
+         ARGS svg in.txt --answer ${JWG_DATA}/allkinds.answer.txt -o out.svg)
+jwg_case(svg_missing_file RC 1 ERR "nothere.txt: cannot read"
+         ARGS svg nothere.txt)
+jwg_case(svg_missing_answer RC 1 ERR "nothere.txt: cannot read"
+         INPUT ${fixture} ARGS svg in.txt --answer nothere.txt)
+jwg_case(svg_unwritable_output RC 1 ERR "cannot write" INPUT ${fixture}
+         ARGS svg in.txt -o no/such/folder/out.svg)
+jwg_case(svg_unknown_option RC 2 ERR "unknown option '--frob'"
+         INPUT ${fixture} ARGS svg in.txt --frob)
+jwg_case(svg_help RC 0 OUT ${JWG_DATA}/svg.help.txt ARGS svg --help)
+
+# jwg check: a clean file, and one line of each kind of problem.
+jwg_case(check_clean RC 0 INPUT ${fixture} OUT ${JWG_DATA}/fixture.check.txt
+         ARGS check in.txt)
+jwg_case(check_findings RC 1 INPUT ${JWG_DATA}/check_findings.txt
+         OUT ${JWG_DATA}/check_findings.out.txt ARGS check in.txt)
+jwg_case(check_missing_file RC 1 ERR "nothere.txt: cannot read"
+         ARGS check nothere.txt)
+jwg_case(check_two_files RC 2 ERR "expected one FILE" INPUT ${fixture}
+         ARGS check in.txt in.txt)
+
+# Every entity kind drawn once, one mark per answer point, well-formed
+# XML: on the hand-made file of every kind, the demo sample, and (where
+# the generator is built) generated files in both encodings.
+if(NOT CMAKE_CROSSCOMPILING)
+  set(svg_inputs ${JWG_DATA}/allkinds.txt ${fixture}
+      ${PROJECT_SOURCE_DIR}/scripts/demo/JWC_TEMP.TXT)
+  if(K327_BUILD_BENCH)  # jwgen is built with the benchmarks
+    foreach(enc cp932 utf8)
+      list(APPEND svg_inputs
+           "jwgen:$<TARGET_FILE:jwgen> --mix mixed --count 3000 --encoding ${enc}")
+    endforeach()
+  endif()
+  add_test(NAME jwg.svg_every_kind
+    COMMAND bash ${JWG_DATA}/svg_test.sh $<TARGET_FILE:jwg>
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg/svg_every_kind ${svg_inputs})
+endif()
