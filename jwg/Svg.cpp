@@ -377,7 +377,7 @@ public:
         if (t.code % 3 != 0)
             s_ += t.code % 3 == 1 ? " text-anchor=\"middle\""
                                   : " text-anchor=\"end\"";
-        if (t.length > 0 && std::isfinite(t.length * scale_)) {
+        if (t.length * scale_ >= 0.01 && std::isfinite(t.length * scale_)) {
             Attr("textLength", t.length * scale_);
             s_ += " lengthAdjust=\"spacingAndGlyphs\"";
         }
