@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +37,12 @@ constexpr int kMaxTokens = 400;
 // the count is the empty text.
 class LineTokens {
 public:
-    LineTokens(std::u16string_view text, size_t pos) { Split(text, pos); }
+    // `watch`: remember the tokens that do not read as the numbers asked
+    // for (only a reading with an observer pays for it).
+    LineTokens(std::u16string_view text, size_t pos, bool watch = false)
+        : watch_(watch) {
+        Split(text, pos);
+    }
     LineTokens(const LineTokens&) = delete;
     LineTokens& operator=(const LineTokens&) = delete;
 
@@ -45,8 +51,24 @@ public:
         return k < count_ ? std::u16string_view(tok_[k].p, tok_[k].n)
                           : std::u16string_view();
     }
-    double F(int k) const { return TextToFloat((*this)[k]); }
-    int32_t I(int k) const { return TextToInt((*this)[k]); }
+    double F(int k) const { return Watched(k, TextToFloat((*this)[k])); }
+    int32_t I(int k) const { return Watched(k, TextToInt((*this)[k])); }
+    // A number within token k, from position `from`: a 0 that the text
+    // does not spell is noted as unreadable.
+    int32_t IFrom(int k, size_t from) const {
+        return Watched(k, TextToInt((*this)[k].substr(from)), from);
+    }
+    // Token k held no number where one was asked for, or one outside its
+    // range.
+    void Unreadable(int k) const {
+        if (watch_ && unreadable_ < 0) unreadable_ = k;
+    }
+    void OutOfRange(int k) const {
+        if (watch_ && outOfRange_ < 0) outOfRange_ = k;
+    }
+    // The first token noted as unreadable or out of range, or -1.
+    int UnreadableToken() const { return unreadable_; }
+    int OutOfRangeToken() const { return outOfRange_; }
     // An empty line, a line of spaces, a lone double quote mark.
     bool Blank() const { return count_ == 1 && tok_[0].n == 0; }
     // Where the line ends in the text: its CR, LF or NUL, or the end.
@@ -61,11 +83,33 @@ private:
 
     void Set(int k, const char16_t* p, size_t n) { tok_[k] = Span{p, n}; }
     void Split(std::u16string_view text, size_t pos);
+    template <class T>
+    T Watched(int k, T v, size_t from = 0) const {
+        if (watch_ && v == 0 &&
+            !SpellsZero((*this)[k].substr(std::min(from, (*this)[k].size()))))
+            Unreadable(k);
+        return v;
+    }
+    // A number's text whose value is 0: digits 0 with signs, point,
+    // exponent or hexadecimal mark ("0", "-0.0", "0E5", "$0").
+    static bool SpellsZero(std::u16string_view s) {
+        bool zero = false;
+        for (const char16_t c : s) {
+            if (c == u'0') zero = true;
+            else if (std::u16string_view(u"+-.eE$xX").find(c) ==
+                     std::u16string_view::npos)
+                return false;
+        }
+        return zero;
+    }
 
     Span tok_[kMaxTokens];
     int count_ = 0;
     size_t end_ = 0;
     std::u16string joined_;
+    bool watch_;
+    mutable int unreadable_ = -1;
+    mutable int outOfRange_ = -1;
 };
 
 // The code units below '@' that stop the scan of a token: the line's end
@@ -354,15 +398,21 @@ struct TJwwReadRules {
         if (InTable(g.w_LGrp) && InTable(g.w_Lay))
             g.LayName[g.w_LGrp * 16 + g.w_Lay] = Name(t);
     }
-    static void Group(TJGdata& g, const Tokens& t) {
+    // A group or layer digit that is no hexadecimal digit reads as 0.
+    static int32_t GroupOrLayerDigit(const Tokens& t) {
         const int32_t v = HexDigitAt(t[0], 2);
+        if (v == 0 && t[0].substr(2, 1) != u"0") t.Unreadable(0);
+        return v;
+    }
+    static void Group(TJGdata& g, const Tokens& t) {
+        const int32_t v = GroupOrLayerDigit(t);
         CaptureFirst(g.w_FlgLGrp, g.CurLGrp, v);
         g.w_LGrp = v;
         if (t.Count() >= 2) g.LGrpStat[v] = t.I(1);
         g.w_CrvFl = false;
     }
     static void Layer(TJGdata& g, const Tokens& t) {
-        const int32_t v = HexDigitAt(t[0], 2);
+        const int32_t v = GroupOrLayerDigit(t);
         CaptureFirst(g.w_FlgLay, g.CurLay, v);
         g.w_Lay = v;
         if (t.Count() >= 2 && InTable(g.w_LGrp))
@@ -371,9 +421,7 @@ struct TJwwReadRules {
     }
 
     // --- Attribute lines --------------------------------------------------
-    static int32_t CodeNumber(const Tokens& t) {
-        return TextToInt(t[0].substr(2));
-    }
+    static int32_t CodeNumber(const Tokens& t) { return t.IFrom(0, 2); }
     static void Colour(TJGdata& g, const Tokens& t) {
         const int32_t v = CodeNumber(t);
         CaptureFirst(g.w_FlgCol, g.CurCol, v);
@@ -428,6 +476,7 @@ struct TJwwReadRules {
         const std::u16string_view code = t[0];
         const int32_t v = code.size() > 2 ? TextToInt(code.substr(2, 1)) : 0;
         g.w_Mbs = jww::TextBase(v);
+        if (g.w_Mbs != v) t.OutOfRange(0);
         g.w_CrvFl = false;
     }
     template <int32_t Bit>
@@ -469,7 +518,10 @@ struct TJwwReadRules {
             sta = k + 1;
         }
         const int32_t m = TextToInt(digits);
-        if (m < 1 || m > 99) return;
+        if (m < 1 || m > 99) {
+            t.OutOfRange(0);
+            return;
+        }
         g.IPoints[m] = TJwwIndPoint{true, t.F(1), t.F(2), sta};
         ++g.IPointN;
     }
@@ -816,16 +868,99 @@ void ApplyLine(TJGdata& g, const LineTokens& t) {
     if (const Rule* rule = FindRule(t)) rule->apply(g, t);
 }
 
+// A reading with an observer: the observer and the number of the last
+// line read.
+struct Watch {
+    TJwwReadObserver& observer;
+    int64_t line = 0;
+};
+
+// Tells the observer every line of a file in the legacy code page that
+// holds bytes the code page has no character for, up to a NUL (where the
+// reading ends). A line ends at CR LF, CR or LF, as in ReadLines; in the
+// legacy code pages these bytes are never part of a character.
+void NoteUndecodableLines(std::string_view bytes, TJwwReadObserver& observer) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    int64_t line = 1;
+    size_t counted = 0;  // the line ends before this are counted
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t bad = plat::FindUndecodableLegacy(bytes.substr(pos));
+        if (bad == std::string_view::npos) return;
+        const size_t at = pos + bad;
+        for (; counted < at; ++counted) {
+            const char c = bytes[counted];
+            if (c == '\n' || (c == '\r' && (counted + 1 == bytes.size() ||
+                                             bytes[counted + 1] != '\n')))
+                ++line;
+        }
+        observer.Note({line, TJwwReadProblem::NotInCodePage, -1, 0, 0, {}, {}});
+        pos = bytes.find_first_of("\r\n", at);  // on with the next line
+    }
+}
+
+// The fewest tokens that a rule knowing the line's code takes beyond its
+// count, or 0 when no rule knows the code.
+int TokensNeeded(const LineTokens& t) {
+    int needed = 0;
+    for (const Rule& r : kRules) {
+        if (r.match == Match::AnyCode || r.count.minTokens <= t.Count() ||
+            !Matches({r.code, r.match, Any(), r.apply}, t[0], t.Count()))
+            continue;
+        if (needed == 0 || r.count.minTokens < needed)
+            needed = r.count.minTokens;
+    }
+    return needed;
+}
+
+// ApplyLine, telling the observer what it ignores or reads only partly.
+void ApplyWatchedLine(TJGdata& g, const LineTokens& t,
+                      std::u16string_view line, Watch& w) {
+    ++w.line;
+    if (t.Blank()) return;
+    TJwwReadNote note{w.line, TJwwReadProblem::UnknownCode, -1, t.Count(), 0,
+                      line, {}};
+    const auto tell = [&](TJwwReadProblem why, int token) {
+        note.problem = why;
+        note.token = token;
+        note.word = token >= 0 ? t[token] : std::u16string_view();
+        w.observer.Note(note);
+    };
+    const Rule* rule = FindRule(t);
+    if (!rule) {
+        note.needed = TokensNeeded(t);
+        tell(note.needed ? TJwwReadProblem::TooFewTokens
+                         : TJwwReadProblem::UnknownCode,
+             0);
+        return;
+    }
+    rule->apply(g, t);
+    if (t.UnreadableToken() >= 0)
+        tell(TJwwReadProblem::UnreadableNumber, t.UnreadableToken());
+    if (t.OutOfRangeToken() >= 0)
+        tell(TJwwReadProblem::OutOfRange, t.OutOfRangeToken());
+    if (rule->apply == R::TextOrDimension && t.Count() > 6)
+        tell(TJwwReadProblem::TextCut, 5);
+}
+
 // Reads every line of a text: a line ends at CR LF, CR or LF, and a NUL
 // ends the text (false then).
-bool ReadLines(TJGdata& g, std::u16string_view text) {
+bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
     size_t pos = 0;
     while (pos < text.size()) {
-        const LineTokens tokens(text, pos);
-        ApplyLine(g, tokens);
+        const LineTokens tokens(text, pos, watch != nullptr);
         const size_t end = tokens.End();
+        if (watch)
+            ApplyWatchedLine(g, tokens, text.substr(pos, end - pos), *watch);
+        else
+            ApplyLine(g, tokens);
         if (end >= text.size()) break;
-        if (text[end] == u'\0') return false;
+        if (text[end] == u'\0') {
+            if (watch)
+                watch->observer.Note({watch->line, TJwwReadProblem::NulEndsText,
+                                      -1, tokens.Count(), 0, {}, {}});
+            return false;
+        }
         pos = end + 1;
         if (text[end] == u'\r' && pos < text.size() && text[pos] == u'\n')
             ++pos;
@@ -835,18 +970,29 @@ bool ReadLines(TJGdata& g, std::u16string_view text) {
 
 }  // namespace
 
-bool TJGdata::OpenTempFile(const std::u16string& fn) {
+bool TJGdata::OpenTempFile(const std::u16string& fn,
+                           TJwwReadObserver* observer) {
     MojiCode = false;
     if (!FileFound(fn)) return false;
     std::string bytes;
     if (!plat::ReadFileBytes(fn, bytes)) return false;
-    ReadTempBytes(bytes);
+    ReadTempBytes(bytes, observer);
     return false;
 }
 
-void TJGdata::ReadTempBytes(std::string_view bytes) {
+void TJGdata::ReadTempBytes(std::string_view bytes,
+                            TJwwReadObserver* observer) {
     plat::TextBlocks blocks(bytes);
     MojiCode = blocks.encoding() == plat::TextEncoding::Utf8;
+    std::optional<Watch> watch;
+    if (observer) {
+        const ByteOrderMark mark = DetectByteOrderMark(bytes);
+        observer->Encoding(blocks.encoding(),
+                           !MojiCode || IsValidUtf8(bytes.substr(mark.length)));
+        watch.emplace(Watch{*observer});
+        if (blocks.encoding() == plat::TextEncoding::Legacy)
+            NoteUndecodableLines(bytes, *observer);
+    }
     if (blocks.encoding() == plat::TextEncoding::Legacy || MojiCode) {
         const KindCounts k = CountKinds(bytes);
         jww::Reserve(EntNo, EntN, k.entities);
@@ -857,7 +1003,8 @@ void TJGdata::ReadTempBytes(std::string_view bytes) {
     }
     std::u16string block;
     while (blocks.Next(block))
-        if (!ReadLines(*this, block)) break;  // a NUL ended the text
+        if (!ReadLines(*this, block, watch ? &*watch : nullptr))
+            break;  // a NUL ended the text
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {

@@ -10,3 +10,5 @@ using JwgArgs = jwg::Args;
 int CmdDump(const JwgArgs& args);
 int CmdReemit(const JwgArgs& args);
 int CmdPlace(const JwgArgs& args);
+int CmdSvg(const JwgArgs& args);
+int CmdCheck(const JwgArgs& args);

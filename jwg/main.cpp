@@ -21,6 +21,9 @@ constexpr Subcommand kSubcommands[] = {
     {"dump", "print FILE as the reader reads it, as JSON", CmdDump},
     {"reemit", "write every entity of FILE back as commands", CmdReemit},
     {"place", "put a point or marker at every text's base point", CmdPlace},
+    {"svg", "draw FILE, and an answer over it, as an SVG picture", CmdSvg},
+    {"check", "the encoding, the entities and every line not read fully",
+     CmdCheck},
 };
 
 #if defined(_WIN32)

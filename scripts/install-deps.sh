@@ -19,7 +19,7 @@ else
     ca-certificates cmake ninja-build g++ git libgtest-dev libbenchmark-dev valgrind
     g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool imagemagick x11-apps
     qt6-base-dev fonts-ipafont fonts-wine locales zip unzip time
-    clang-14 libclang-rt-14-dev doxygen pkg-config
+    libxml2-utils clang-14 libclang-rt-14-dev doxygen pkg-config
   )
 fi
 

@@ -189,6 +189,26 @@ public:
         }
     }
 
+    // Where Decode first stands in its default character for bytes that
+    // make none (the character's own bytes 81 45 excepted), or npos.
+    size_t FindUndecodable(std::string_view bytes) const {
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        const size_t n = bytes.size();
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned b = in[i];
+            if (!IsLead(b)) {
+                if (single_[b] == kDefaultChar) return i;
+                continue;
+            }
+            if (i + 1 == n || in[i + 1] == 0) return i;
+            if (pair_[PairIndex(b, in[i + 1])] == kDefaultChar &&
+                !(b == 0x81 && in[i + 1] == 0x45))
+                return i;
+            ++i;
+        }
+        return std::string_view::npos;
+    }
+
 private:
     static constexpr char16_t kDefaultChar = 0x30FB;  // ・
     static constexpr uint16_t kNotHeld = 0xFFFF;
@@ -506,6 +526,28 @@ void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
             ++i;
         DecodeRun(dec.get(), bytes.substr(start, i - start), out);
     }
+}
+
+size_t FindUndecodableLegacy(std::string_view bytes) {
+    if (const Windows932* cp932 = HostCp932())
+        return cp932->FindUndecodable(bytes);
+    Converter dec(false);
+    if (!dec.ok()) {  // no iconv module at all: ASCII only
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (!IsAscii(bytes[i])) return i;
+        return std::string_view::npos;
+    }
+    char* ip = const_cast<char*>(bytes.data());
+    size_t il = bytes.size();
+    std::array<char, 4096> buf{};
+    while (il > 0) {
+        char* op = buf.data();
+        size_t ol = buf.size();
+        if (iconv(dec.get(), &ip, &il, &op, &ol) != static_cast<size_t>(-1))
+            continue;
+        if (errno != E2BIG) return static_cast<size_t>(ip - bytes.data());
+    }
+    return std::string_view::npos;
 }
 
 bool LegacyKeepsAscii() {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -182,6 +183,37 @@ std::u16string DecodeLegacy(std::string_view bytes) {
 }
 
 bool LegacyKeepsAscii() { return true; }  // every ANSI code page does
+
+// A character the code page reads as its stand-in (U+30FB in 932) is one
+// it made up, unless its bytes are the stand-in's own.
+size_t FindUndecodableLegacy(std::string_view bytes) {
+    CPINFOEXW info{};
+    const wchar_t standIn =
+        GetCPInfoExW(CP_ACP, 0, &info) ? info.UnicodeDefaultChar : L'?';
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const bool lead = IsDBCSLeadByte(b);
+        if (lead && (i + 1 == bytes.size() || bytes[i + 1] == '\0')) return i;
+        const int len = lead ? 2 : 1;
+        wchar_t w[2] = {};
+        if (MultiByteToWideChar(CP_ACP, 0, bytes.data() + i, len, w, 2) != 1)
+            return i;
+        if (w[0] == standIn) {
+            char back[4] = {};
+            const int n = WideCharToMultiByte(CP_ACP, 0, w, 1, back,
+                                              sizeof back, nullptr, nullptr);
+            if (n != len || std::memcmp(back, bytes.data() + i,
+                                        static_cast<size_t>(len)) != 0)
+                return i;
+        }
+        i += static_cast<size_t>(len);
+    }
+    return std::string_view::npos;
+}
 
 // Large pages need a privilege on Windows; the hint is not given there.
 void AdviseLargePages(void*, size_t) {}

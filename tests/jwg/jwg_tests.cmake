@@ -76,7 +76,7 @@ set(hint "\nTry 'jwg [a-z]+ --help' for more information")
 if(CMAKE_CROSSCOMPILING)
   set(jwg_subs place)
 else()
-  set(jwg_subs dump reemit place)
+  set(jwg_subs dump reemit place svg check)
 endif()
 
 jwg_case(no_arguments RC 2 ERR "usage: jwg")
@@ -100,7 +100,7 @@ endforeach()
 
 # Never write over what is not an exchange file, unless told so.
 foreach(sub IN LISTS jwg_subs)
-  if(sub STREQUAL "dump")
+  if(sub MATCHES "^(dump|svg|check)$")  # they never write over FILE
     continue()
   endif()
   foreach(kind bin txt)
@@ -243,4 +243,42 @@ if(CMAKE_CROSSCOMPILING)
             ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh $<TARGET_FILE:jwg>
             ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(jwg.wine_console PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
+# jwg svg: one small golden picture (every entity kind, and k327's answer
+# over it); the answer is jwg place --marker 1 on allkinds.txt.
+jwg_case(svg_golden RC 0 INPUT ${JWG_DATA}/allkinds.txt
+         OUT ${JWG_DATA}/allkinds.svg
+         ARGS svg in.txt --answer ${JWG_DATA}/allkinds.answer.txt)
+jwg_case(svg_to_file RC 0 INPUT ${JWG_DATA}/allkinds.txt
+         FILE out.svg=${JWG_DATA}/allkinds.svg
+         ARGS svg in.txt --answer=${JWG_DATA}/allkinds.answer.txt -o out.svg)
+jwg_case(svg_missing_answer RC 1
+         ERR "^jwg svg: nothere.txt: ${no_such_file}"
+         INPUT ${fixture} ARGS svg in.txt --answer nothere.txt)
+jwg_case(svg_unwritable_output RC 1
+         ERR "^jwg svg: no/such/folder/out.svg: cannot write: ${no_such_file}"
+         INPUT ${fixture} ARGS svg in.txt -o no/such/folder/out.svg)
+
+# jwg check: a clean file, and one line of each kind of problem.
+jwg_case(check_clean RC 0 INPUT ${fixture} OUT ${JWG_DATA}/fixture.check.txt
+         ARGS check in.txt)
+jwg_case(check_findings RC 1 INPUT ${JWG_DATA}/check_findings.txt
+         OUT ${JWG_DATA}/check_findings.out.txt ARGS check in.txt)
+
+# Every entity kind drawn once, one mark per answer point, well-formed
+# XML: on the hand-made file of every kind, the demo sample, and (where
+# the generator is built) generated files in both encodings.
+if(NOT CMAKE_CROSSCOMPILING)
+  set(svg_inputs ${JWG_DATA}/allkinds.txt ${fixture}
+      ${PROJECT_SOURCE_DIR}/scripts/demo/JWC_TEMP.TXT)
+  if(K327_BUILD_BENCH)  # jwgen is built with the benchmarks
+    foreach(enc cp932 utf8)
+      list(APPEND svg_inputs
+           "jwgen:$<TARGET_FILE:jwgen> --mix mixed --count 3000 --encoding ${enc}")
+    endforeach()
+  endif()
+  add_test(NAME jwg.svg_every_kind
+    COMMAND bash ${JWG_DATA}/svg_test.sh $<TARGET_FILE:jwg>
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg/svg_every_kind ${svg_inputs})
 endif()

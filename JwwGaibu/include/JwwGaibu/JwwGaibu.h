@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "MyFunc/Utf.h"
+
 /// The attributes every entity carries.
 struct TJwwEntAttr {
     /// The number of the indicated point (`hhp` line) that came right
@@ -315,6 +317,44 @@ inline constexpr WriterDefaults kWriterDefaults{};
 
 }  // namespace jww
 
+/// Why the reader ignored a line or read it only partly.
+enum class TJwwReadProblem {
+    UnknownCode,       ///< no rule knows the line's code: the line is ignored
+    TooFewTokens,      ///< the code is known, not with so few tokens: ignored
+    UnreadableNumber,  ///< a token read as a number is none: it counts as 0
+    OutOfRange,        ///< a number outside its range: 0 taken, or ignored
+    TextCut,           ///< spaces in a text without a double quote mark
+                       ///< before it: only its first word is read
+    NotInCodePage,     ///< bytes the legacy code page does not hold
+    NulEndsText,       ///< a NUL: nothing after it is read
+};
+
+/// One line that the reader ignored or read only partly.
+struct TJwwReadNote {
+    int64_t line = 0;  ///< the line's number, counted from 1
+    TJwwReadProblem problem = TJwwReadProblem::UnknownCode;  ///< why
+    int token = -1;   ///< the token concerned (0 is the code), -1: the line
+    int tokens = 0;   ///< how many tokens the line has
+    int needed = 0;   ///< TooFewTokens: the fewest its code takes beyond that
+    std::u16string_view text;  ///< the line, valid during the call only
+    std::u16string_view word;  ///< the token concerned, valid likewise
+};
+
+/// Told by the reader what it found, for a tool that explains a file
+/// (jwg check). Reading with an observer fills the container exactly as
+/// reading without one.
+class TJwwReadObserver {
+public:
+    /// Releases the observer.
+    virtual ~TJwwReadObserver() = default;
+    /// The encoding found, told once before the first line; `valid` is
+    /// false for a file with the UTF-8 mark that is not UTF-8, of which
+    /// nothing is read.
+    virtual void Encoding(plat::TextEncoding encoding, bool valid) = 0;
+    /// A line ignored or read only partly; a line may give several notes.
+    virtual void Note(const TJwwReadNote& note) = 0;
+};
+
 struct TJGdataProbe;   // test access to the writer state
 struct TJwwReadRules;  // the line rules of the reader (Reader.cpp)
 
@@ -537,9 +577,14 @@ public:
     /// ANSI code page. Returns false in every case, also after success.
     /// A missing, unreadable or empty file leaves the container as it was;
     /// to tell them apart, read the bytes yourself and use ReadTempBytes.
-    bool OpenTempFile(const std::u16string& fn);
-    /// Reads the file's bytes exactly as OpenTempFile does.
-    void ReadTempBytes(std::string_view bytes);
+    /// An observer, when given, is told the encoding found and every line
+    /// ignored or read only partly (what `jwg check` prints).
+    bool OpenTempFile(const std::u16string& fn,
+                      TJwwReadObserver* observer = nullptr);
+    /// Reads the file's bytes exactly as OpenTempFile does, with the same
+    /// optional observer.
+    void ReadTempBytes(std::string_view bytes,
+                       TJwwReadObserver* observer = nullptr);
 
     // Command buffer and answer file.
     // Commands add lines to #t_Mem; nothing reaches the disk before

@@ -184,4 +184,29 @@ TEST(CodePage932, LeadByteBeforeLineFeedInALargeFile) {
     EXPECT_EQ(c.text.substr(0, 6), u"x・あ\r\nx");
 }
 
+// The bytes that read as Windows' stand-in character: a lead byte before
+// no trail byte, or alone at the end; the stand-in's own bytes are a
+// character, and so are the single bytes Windows reads into U+F8F0...
+TEST(CodePage932, FirstByteThatMakesNoCharacter) {
+    if (!CodePage932()) GTEST_SKIP() << kNot932;
+    constexpr size_t kNone = std::string_view::npos;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t at;
+    };
+    const Case cases[] = {
+        {"nothing", "", kNone},
+        {"ASCII, kanji, the stand-in itself, A0 and FF",
+         "ab\x8A\xBF\x81\x45\xA0\xFF\r\n", kNone},
+        {"a lead byte before a space", "\x82\xA0\x81 x", 2},
+        {"a lead byte before a line feed", "ab\x81\n", 2},
+        {"a lead byte at the end", "\x8A\xBF\x8A", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plat::FindUndecodableLegacy(c.bytes), c.at);
+    }
+}
+
 }  // namespace

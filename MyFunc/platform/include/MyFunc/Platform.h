@@ -57,6 +57,9 @@ std::string EncodeLegacy(std::u16string_view text);
 // The same, appending to out instead of making a new text.
 void AppendDecodedLegacy(std::string_view bytes, std::u16string& out);
 void AppendEncodedLegacy(std::u16string_view text, std::string& out);
+// The position of the first byte of bytes that begins no character of the
+// legacy code page (decoding replaces it), or npos when there is none.
+std::size_t FindUndecodableLegacy(std::string_view bytes);
 // Whether the legacy code page writes ASCII as itself and keeps no state
 // from one character to the next, so that its bytes decode the same when
 // cut into pieces after any line feed (true of every Windows ANSI page).
