@@ -13,20 +13,28 @@
 
 namespace jww {
 
-void SendLine(TJGdata& g, std::u16string&& line) {
+void SendLine(TJGdata& g, std::u16string_view line) {
     ++g.t_MemN;
     const auto count = static_cast<size_t>(g.t_MemN);
     // Never writes past a buffer that someone released behind our back.
-    GrowFor(g.t_Mem, count);
-    g.t_Mem[count - 1] = std::move(line);
+    if (count > g.t_Mem.size()) g.t_Mem.resize(GrowthStep(count));
+    g.t_Mem.set(count - 1, line);
 }
 
 }  // namespace jww
 
-void TJGdata::ReserveMem(size_t more) { jww::Reserve(t_Mem, t_MemN, more); }
+void TJGdata::ReserveMem(size_t more) {
+    if (more == 0) return;
+    // Lines of a point or an attribute, about 24 units each: a guess that
+    // only saves copies while the buffer grows.
+    constexpr size_t kTypicalUnits = 24;
+    const size_t lines =
+        jww::GrowthStep(static_cast<size_t>(std::max(t_MemN, 0)) + more);
+    t_Mem.reserve(lines, lines * kTypicalUnits);
+}
 
 void TJGdata::SendMem(const std::u16string& s) {
-    jww::SendLine(*this, std::u16string(s));
+    jww::SendLine(*this, s);
 }
 
 void TJGdata::S_Init() {
@@ -64,7 +72,7 @@ namespace {
 
 // Appends an ASCII line and CR LF as bytes, the usual case, and returns
 // true; a line with any other unit is left to the encoder (false).
-bool AppendAsciiLine(const std::u16string& line, std::string& bytes) {
+bool AppendAsciiLine(std::u16string_view line, std::string& bytes) {
     char16_t any = 0;
     for (const char16_t c : line) any |= c;
     if (any >= 0x80) return false;
@@ -109,7 +117,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
             block.clear();
         };
         for (size_t i = 0; i < count; ++i) {
-            const std::u16string& line = t_Mem[i];
+            const std::u16string_view line = t_Mem[i];
             if (block.empty() && AppendAsciiLine(line, bytes)) continue;
             block += line;
             block += u"\r\n";

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "JwwGaibu/JwwLines.h"
+
 // Attributes every entity carries.
 struct TJwwEntAttr {
     int32_t IPNo = 0;
@@ -280,7 +282,7 @@ public:
 
     // Buffers.
     int32_t t_MemN = 0;
-    std::vector<std::u16string> t_Mem;
+    TJwwLines t_Mem;  ///< the command lines, one buffer for all of them
     int32_t t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
     int32_t aCol = 0, aSCol = 0;
