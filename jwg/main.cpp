@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Platform.h"
 #include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
 #include "jwg/Version.h"
@@ -55,6 +56,7 @@ constexpr std::string_view kMachine = "unknown machine";
 #endif
 
 int Run(const JwgArgs& args) {
+    plat::PreferLargeHeapPages();
     if (args.empty()) {
         std::cerr << kUsage;
         return 2;

@@ -98,10 +98,6 @@ for kind in $FILE_KINDS; do
     awk_s=$MEDIAN_S awk_cpu=$MEDIAN_CPU awk_peak=$PEAK_KB awk_lines=$(answer_lines)
 
     cmds=("wc -l" "cat" "awk peer" "jwg place" "jwg reemit --curves")
-    # The same place run with glibc's heap on large pages (a setting of the
-    # machine, read by the C library at start, not by jwg): most of the
-    # system time of a big run is page faults on fresh memory.
-    [ "$kind" = texts ] && cmds+=("jwg place, heap on large pages")
     for cmd in "${cmds[@]}"; do
       case $cmd in
         "wc -l") s=$wc_s; cpu=$wc_cpu; peak=""; lines="" ;;
@@ -109,9 +105,6 @@ for kind in $FILE_KINDS; do
         "awk peer") s=$awk_s; cpu=$awk_cpu; peak=$awk_peak; lines=$awk_lines ;;
         "jwg place")
           measure "$JWG" place "$file" -o "$answer"
-          s=$MEDIAN_S; cpu=$MEDIAN_CPU; peak=$PEAK_KB; lines=$(answer_lines) ;;
-        "jwg place, heap on large pages")
-          measure env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$JWG" place "$file" -o "$answer"
           s=$MEDIAN_S; cpu=$MEDIAN_CPU; peak=$PEAK_KB; lines=$(answer_lines) ;;
         "jwg reemit --curves")
           measure "$JWG" reemit --curves "$file" -o "$answer"
@@ -155,10 +148,6 @@ targets() {
     echo "- peak memory of \`jwg place\`, 10^6 texts: ${RSS_RATIO_OF[$k|$big]}× the file (target at most 5×)"
     [ -n "${SECONDS_OF["mixed|jwg reemit --curves"|$big]:-}" ] &&
       echo "- \`jwg reemit --curves\` against \`jwg place\`, 10^6 mixed: $(awk -v a="${SECONDS_OF["mixed|jwg reemit --curves"|$big]}" -v b="${SECONDS_OF["mixed|jwg place"|$big]}" 'BEGIN { printf "%.2f", a / b }')× wall, $(awk -v a="${CPU_OF["mixed|jwg reemit --curves"|$big]}" -v b="${CPU_OF["mixed|jwg place"|$big]}" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "–" }')× CPU (target at most 1.5×)"
-    k="texts|jwg place, heap on large pages"
-    [ -n "${SECONDS_OF[$k|$big]:-}" ] &&
-      echo "- the same with GLIBC_TUNABLES=glibc.malloc.hugetlb=1: $(awk -v s="${SECONDS_OF[$k|$big]}" -v b="$(stat -c %s "$OUT_DIR/texts-$big.txt")" 'BEGIN { printf "%.0f", b / 1e6 / s }') MB/s wall"
-    k="texts|jwg place"
   fi
   for k in "texts|jwg place" "mixed|jwg place" "texts|jwg reemit --curves" "mixed|jwg reemit --curves"; do
     [ -n "${GROWTH_OF[$k|$big]:-}" ] && [ -n "${SECONDS_OF[$k|$mid]:-}" ] &&

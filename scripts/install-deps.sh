@@ -11,7 +11,7 @@ packages=(
   ca-certificates cmake ninja-build g++ git libgtest-dev libbenchmark-dev valgrind
   g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool imagemagick x11-apps
   qt6-base-dev fonts-ipafont fonts-wine locales zip unzip time gawk
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev libmimalloc-dev
 )
 
 missing=()
