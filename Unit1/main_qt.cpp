@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QThreadPool>
 
-#include "MyFunc/Platform.h"
+#include "MyFunc/ProgramHeap.h"
 #include "Unit1/DialogText.h"
 #include "Unit1/QtView.h"
 

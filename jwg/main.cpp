@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "MyFunc/MyFunc.h"
-#include "MyFunc/Platform.h"
+#include "MyFunc/ProgramHeap.h"
 #include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
 #include "jwg/Version.h"

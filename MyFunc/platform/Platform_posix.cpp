@@ -18,10 +18,6 @@
 #include <string_view>
 #include <type_traits>
 
-#ifdef K327_HEAP_MIMALLOC
-#include <mimalloc.h>
-#endif
-
 #include "MyFunc/Platform.h"
 #include "MyFunc/Utf.h"
 
@@ -524,13 +520,6 @@ void AppendEncodedLegacy(std::u16string_view text, std::string& out) {
             out.append(run.size(), '?');
         i = AppendAsciiRun(text, i, out);
     }
-}
-
-void PreferLargeHeapPages() {
-#ifdef K327_HEAP_MIMALLOC
-    // Read by mimalloc each time it takes memory from the system.
-    mi_option_enable(mi_option_large_os_pages);
-#endif
 }
 
 void AdviseLargePages(void* p, size_t bytes) {

@@ -144,8 +144,6 @@ bool LegacyKeepsAscii() { return true; }  // every ANSI code page does
 // Large pages need a privilege on Windows; the hint is not given there.
 void AdviseLargePages(void*, size_t) {}
 
-void PreferLargeHeapPages() {}
-
 void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
     out.reserve(out.size() + bytes.size());
     while (!bytes.empty()) {

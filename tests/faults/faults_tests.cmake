@@ -64,7 +64,6 @@ if(K327_BUILD_BENCH AND NOT K327_SANITIZE)
       # k327's dialog, shown offscreen and answered with OK and Cancel.
       add_test(NAME valgrind.k327
         COMMAND ${VALGRIND} -q --error-exitcode=99 --leak-check=full
-                --soname-synonyms=somalloc=libmimalloc.so* --show-mismatched-frees=no
                 --suppressions=${FAULTS_DIR}/valgrind.supp
                 $<TARGET_FILE:qt_dialog_tests>
                 --gtest_filter=QtDialog.EnterPressesOkEvenFromTheMemo:QtDialog.EscapeAndAltNCancelWithoutWriting)

@@ -13,14 +13,11 @@ rm -rf "$work"
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# The heap may be mimalloc's (Linux release builds): Valgrind replaces
+# jwg's heap may be mimalloc's (Linux release builds): Valgrind replaces
 # its functions as it does the C library's, so that leaks stay visible.
-# mimalloc gives new, new[] and malloc one address, so Valgrind cannot
-# tell a mismatched delete from a right one; AddressSanitizer (the
-# linux-debug tests) checks those.
 vg() {
   "$valgrind" -q --error-exitcode=99 --leak-check=full \
-    --soname-synonyms=somalloc=libmimalloc.so* --show-mismatched-frees=no \
+    --soname-synonyms=somalloc=libmimalloc.so* \
     --suppressions="$supp" "$jwg" "$@" >/dev/null ||
     fail "jwg $* under valgrind: exit $?"
 }

@@ -56,11 +56,6 @@ bool LegacyKeepsAscii();
 // machine every first touch of a small page is costly. Only a hint; it
 // changes no content and may do nothing.
 void AdviseLargePages(void* p, std::size_t bytes);
-// Asks the program's heap for large memory pages too, for the many small
-// blocks (texts of the records) that no buffer above holds. The programs
-// call it first thing in main. Does something only where the program was
-// built with a heap that takes the request (mimalloc on Linux).
-void PreferLargeHeapPages();
 
 // Whether the user asks to abandon the run now: the Esc key held down
 // (Windows), or an interrupt (Ctrl-C) received since CatchInterrupt.
