@@ -14,20 +14,28 @@
 
 namespace jww {
 
-void SendLine(TJGdata& g, std::u16string&& line) {
+void SendLine(TJGdata& g, std::u16string_view line) {
     ++g.t_MemN;
     const auto count = static_cast<size_t>(g.t_MemN);
     // Never writes past a buffer that someone released behind our back.
-    GrowFor(g.t_Mem, count);
-    g.t_Mem[count - 1] = std::move(line);
+    if (count > g.t_Mem.size()) g.t_Mem.resize(GrowthStep(count));
+    g.t_Mem.set(count - 1, line);
 }
 
 }  // namespace jww
 
-void TJGdata::ReserveMem(size_t more) { jww::Reserve(t_Mem, t_MemN, more); }
+void TJGdata::ReserveMem(size_t more) {
+    if (more == 0) return;
+    // Lines of a point or an attribute, about 24 units each: a guess that
+    // only saves copies while the buffer grows.
+    constexpr size_t kTypicalUnits = 24;
+    const size_t lines =
+        jww::GrowthStep(static_cast<size_t>(std::max(t_MemN, 0)) + more);
+    t_Mem.reserve(lines, lines * kTypicalUnits);
+}
 
 void TJGdata::SendMem(const std::u16string& s) {
-    jww::SendLine(*this, std::u16string(s));
+    jww::SendLine(*this, s);
 }
 
 void TJGdata::S_Init() {
@@ -65,7 +73,7 @@ namespace {
 
 // Appends an ASCII line and CR LF as bytes, the usual case, and returns
 // true; a line with any other unit is left to the encoder (false).
-bool AppendAsciiLine(const std::u16string& line, std::string& bytes) {
+bool AppendAsciiLine(std::u16string_view line, std::string& bytes) {
     char16_t any = 0;
     for (const char16_t c : line) any |= c;
     if (any >= 0x80) return false;
@@ -81,7 +89,7 @@ bool AppendAsciiLine(const std::u16string& line, std::string& bytes) {
 }  // namespace
 
 std::string jww::AnswerBytes(const TJGdata& g) {
-    const std::vector<std::u16string>& t_Mem = g.t_Mem;
+    const TJwwLines& t_Mem = g.t_Mem;
     const bool MojiCode = g.MojiCode;
     const size_t count =
         std::min(static_cast<size_t>(std::max(g.t_MemN, 0)), t_Mem.size());
@@ -112,7 +120,7 @@ std::string jww::AnswerBytes(const TJGdata& g) {
             block.clear();
         };
         for (size_t i = 0; i < count; ++i) {
-            const std::u16string& line = t_Mem[i];
+            const std::u16string_view line = t_Mem[i];
             if (block.empty() && AppendAsciiLine(line, bytes)) continue;
             block += line;
             block += u"\r\n";

@@ -11,14 +11,14 @@
 
 namespace jww {
 
-// Appends a line to the command buffer, moving it in. The buffer grows in
+// Appends a copy of a line to the command buffer. The buffer grows in
 // blocks of 1000 lines, only when a block is full.
-void SendLine(TJGdata& g, std::u16string&& line);
+void SendLine(TJGdata& g, std::u16string_view line);
 
 // The word (may be empty), then each number after one space. Built in a
-// reused buffer and returned at its exact size: the command buffer may
-// hold millions of lines, and spare capacity in each adds up.
-inline std::u16string NumberLine(std::u16string_view word,
+// reused buffer, which is returned: the line is copied into the command
+// buffer, so no allocation is made for it. Valid until the next call.
+inline const std::u16string& NumberLine(std::u16string_view word,
                                  std::initializer_list<double> values) {
     thread_local std::u16string scratch;
     scratch.assign(word);
@@ -26,7 +26,7 @@ inline std::u16string NumberLine(std::u16string_view word,
         if (!scratch.empty()) scratch += u' ';
         AppendFloatText(scratch, v);
     }
-    return scratch;  // a copy, allocated at the line's size
+    return scratch;
 }
 
 }  // namespace jww

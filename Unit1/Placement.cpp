@@ -84,7 +84,11 @@ void ReadSelection(TJGdata& JG, const std::u16string& file) {
 
 void PlaceAnswer(TJGdata& JG, const TPlaceChoice& choice,
                  TProgressLabel& progress, const std::u16string& answerFile) {
-    TBasePointSet served;
-    RunPlacement(JG, choice, served, progress);
+    {
+        // The served points are released before the answer is encoded:
+        // the two are the largest memory of a big run after the records.
+        TBasePointSet served;
+        RunPlacement(JG, choice, served, progress);
+    }
     JG.SaveTempFile(answerFile);
 }

@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#include "MyFunc/ProgramHeap.h"
 #include "Unit1/DialogText.h"
 #include "Unit1/QtView.h"
 
 int main(int argc, char** argv) {
+    plat::PreferLargeHeapPages();
     QApplication app(argc, argv);
     const std::u16string_view title = k327text::kTitle;
     QApplication::setApplicationDisplayName(

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,9 @@ void CheckBlock(int32_t count, const std::vector<T>& array) {
 inline bool InLayerRange(int32_t v) { return v >= 0 && v <= 15; }
 
 // Texts come from one line: no line break and no NUL inside.
-inline bool OneLine(const std::u16string& s) {
+inline bool OneLine(std::u16string_view s) {
     return s.find_first_of(std::u16string_view(u"\r\n\0", 3)) ==
-           std::u16string::npos;
+           std::u16string_view::npos;
 }
 
 inline void CheckAttr(const TJwwEntAttr& a) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "MyFunc/ProgramHeap.h"
 #include "MyFunc/Utf.h"
 #include "jwg/Cli.h"
 #include "jwg/Commands.h"
@@ -68,6 +69,7 @@ std::string Usage() {
 }
 
 int Run(const JwgArgs& args) {
+    plat::PreferLargeHeapPages();
     if (args.empty()) {
         jwg::Err(Usage());
         return jwg::kUsage;

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # End-to-end benchmark of `jwg place` and `jwg reemit --curves` on generated
-# exchange files, next to `wc -l` and `cat > /dev/null` on the same files in
-# the same run. Prints a markdown table (also saved beside the files).
+# exchange files, next to `wc -l`, `cat > /dev/null` and the script peer
+# (bench/peer/place.awk under gawk: the job of `jwg place` as a 20-line
+# awk transformation) on the same files in the same run. Prints a markdown
+# table (also saved beside the files).
 #
 #   bash scripts/bench-e2e.sh [--no-build]
 #
 # Environment: SIZES (default "10000 100000 1000000"), RUNS (default 5,
 # the median is reported), SEED (default 1), OUT_DIR (default
 # build/linux-release/bench-e2e), JWG (default the release build's jwg, to
-# compare another build of it).
+# compare another build of it), AWK (default gawk, the peer's interpreter).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,11 +21,14 @@ BUILD=build/linux-release
 OUT_DIR=${OUT_DIR:-$BUILD/bench-e2e}
 JWG=${JWG:-$BUILD/jwg/jwg}
 JWGEN=$BUILD/bench/gen/jwgen
+AWK=${AWK:-gawk}
+PEER=bench/peer/place.awk
 
 if [ "${1:-}" != "--no-build" ]; then
   # Only a machine that lacks the tools needs the package installation.
   if ! command -v cmake >/dev/null || ! command -v ninja >/dev/null ||
-     [ ! -x /usr/bin/time ] || [ ! -e /usr/include/benchmark/benchmark.h ]; then
+     [ ! -x /usr/bin/time ] || [ ! -e /usr/include/benchmark/benchmark.h ] ||
+     ! command -v "$AWK" >/dev/null; then
     bash scripts/install-deps.sh
   fi
   cmake --preset linux-release >/dev/null
@@ -72,8 +77,8 @@ declare -A SECONDS_OF CPU_OF GROWTH_OF RSS_RATIO_OF
 LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
 RESULTS="$OUT_DIR/results.md"
 {
-  echo "| file | entities | MB | command | median s | MB/s | × wc -l | × cat | CPU s | peak RSS MB | RSS / file | growth per 10× | answer lines |"
-  echo "|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+  echo "| file | entities | MB | command | median s | MB/s | × wc -l | × cat | × awk peer | CPU s | CPU × awk peer | peak RSS MB | RSS / file | growth per 10× | answer lines |"
+  echo "|---|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
 } >"$RESULTS"
 
 for kind in $FILE_KINDS; do
@@ -89,21 +94,17 @@ for kind in $FILE_KINDS; do
     wc_s=$MEDIAN_S wc_cpu=$MEDIAN_CPU
     measure cat "$file"
     cat_s=$MEDIAN_S cat_cpu=$MEDIAN_CPU
+    measure "$AWK" -v out="$answer" -f "$PEER" "$file"
+    awk_s=$MEDIAN_S awk_cpu=$MEDIAN_CPU awk_peak=$PEAK_KB awk_lines=$(answer_lines)
 
-    cmds=("wc -l" "cat" "jwg place" "jwg reemit --curves")
-    # The same place run with glibc's heap on large pages (a setting of the
-    # machine, read by the C library at start, not by jwg): most of the
-    # system time of a big run is page faults on fresh memory.
-    [ "$kind" = texts ] && cmds+=("jwg place, heap on large pages")
+    cmds=("wc -l" "cat" "awk peer" "jwg place" "jwg reemit --curves")
     for cmd in "${cmds[@]}"; do
       case $cmd in
         "wc -l") s=$wc_s; cpu=$wc_cpu; peak=""; lines="" ;;
         "cat") s=$cat_s; cpu=$cat_cpu; peak=""; lines="" ;;
+        "awk peer") s=$awk_s; cpu=$awk_cpu; peak=$awk_peak; lines=$awk_lines ;;
         "jwg place")
           measure "$JWG" place "$file" -o "$answer"
-          s=$MEDIAN_S; cpu=$MEDIAN_CPU; peak=$PEAK_KB; lines=$(answer_lines) ;;
-        "jwg place, heap on large pages")
-          measure env GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$JWG" place "$file" -o "$answer"
           s=$MEDIAN_S; cpu=$MEDIAN_CPU; peak=$PEAK_KB; lines=$(answer_lines) ;;
         "jwg reemit --curves")
           measure "$JWG" reemit --curves "$file" -o "$answer"
@@ -119,12 +120,14 @@ for kind in $FILE_KINDS; do
       [ -n "$peak" ] && RSS_RATIO_OF[$key|$n]=$(awk -v kb="$peak" -v b="$bytes" 'BEGIN { printf "%.1f", kb * 1024 / b }')
       awk -v kind="$kind" -v n="$n" -v mb="$mb" -v cmd="$cmd" -v s="$s" \
           -v wc="$wc_s" -v cat="$cat_s" -v kb="$peak" -v bytes="$bytes" \
-          -v growth="$growth" -v lines="$lines" -v cpu="$cpu" 'BEGIN {
+          -v growth="$growth" -v lines="$lines" -v cpu="$cpu" \
+          -v peer="$awk_s" -v peercpu="$awk_cpu" 'BEGIN {
         mbs = bytes / 1e6 / s
         rss = kb == "" ? "" : sprintf("%.0f", kb / 1024)
         ratio = kb == "" ? "" : sprintf("%.1f×", kb * 1024 / bytes)
-        printf "| %s | %d | %s | `%s` | %.4f | %.0f | %.1f | %.1f | %.2f | %s | %s | %s | %s |\n",
-          kind, n, mb, cmd, s, mbs, s / wc, s / cat, cpu, rss, ratio, growth, lines
+        cpuratio = peercpu > 0 ? sprintf("%.2f", cpu / peercpu) : "–"
+        printf "| %s | %d | %s | `%s` | %.4f | %.0f | %.1f | %.1f | %.2f | %.2f | %s | %s | %s | %s | %s |\n",
+          kind, n, mb, cmd, s, mbs, s / wc, s / cat, s / peer, cpu, cpuratio, rss, ratio, growth, lines
       }' >>"$RESULTS"
     done
     rm -f "$answer"
@@ -141,11 +144,10 @@ targets() {
   if [ -n "${SECONDS_OF[$k|$big]:-}" ]; then
     v=$(awk -v s="${SECONDS_OF[$k|$big]}" -v b="$(stat -c %s "$OUT_DIR/texts-$big.txt")" 'BEGIN { printf "%.0f", b / 1e6 / s }')
     echo "- \`jwg place\`, 10^6 texts: $v MB/s wall, $(awk -v c="${CPU_OF[$k|$big]}" -v b="$(stat -c %s "$OUT_DIR/texts-$big.txt")" 'BEGIN { if (c > 0) printf "%.0f", b / 1e6 / c; else printf "–" }') MB/s of CPU time (target at least 100)"
-    echo "- peak memory of \`jwg place\`, 10^6 texts: ${RSS_RATIO_OF[$k|$big]}× the file (target at most 8×)"
-    k="texts|jwg place, heap on large pages"
-    [ -n "${SECONDS_OF[$k|$big]:-}" ] &&
-      echo "- the same with GLIBC_TUNABLES=glibc.malloc.hugetlb=1: $(awk -v s="${SECONDS_OF[$k|$big]}" -v b="$(stat -c %s "$OUT_DIR/texts-$big.txt")" 'BEGIN { printf "%.0f", b / 1e6 / s }') MB/s wall"
-    k="texts|jwg place"
+    echo "- \`jwg place\`, 10^6 texts, against the awk peer: $(awk -v a="${SECONDS_OF["texts|awk peer"|$big]}" -v b="${SECONDS_OF[$k|$big]}" 'BEGIN { printf "%.1f", a / b }')× faster wall, $(awk -v a="${CPU_OF["texts|awk peer"|$big]}" -v b="${CPU_OF[$k|$big]}" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "–" }')× in CPU time (target at least 10×)"
+    echo "- peak memory of \`jwg place\`, 10^6 texts: ${RSS_RATIO_OF[$k|$big]}× the file (target at most 5×)"
+    [ -n "${SECONDS_OF["mixed|jwg reemit --curves"|$big]:-}" ] &&
+      echo "- \`jwg reemit --curves\` against \`jwg place\`, 10^6 mixed: $(awk -v a="${SECONDS_OF["mixed|jwg reemit --curves"|$big]}" -v b="${SECONDS_OF["mixed|jwg place"|$big]}" 'BEGIN { printf "%.2f", a / b }')× wall, $(awk -v a="${CPU_OF["mixed|jwg reemit --curves"|$big]}" -v b="${CPU_OF["mixed|jwg place"|$big]}" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "–" }')× CPU (target at most 1.5×)"
   fi
   for k in "texts|jwg place" "mixed|jwg place" "texts|jwg reemit --curves" "mixed|jwg reemit --curves"; do
     [ -n "${GROWTH_OF[$k|$big]:-}" ] && [ -n "${SECONDS_OF[$k|$mid]:-}" ] &&
@@ -153,7 +155,7 @@ targets() {
   done
   k="texts|jwg place"
   [ -n "${SECONDS_OF[$k|$small]:-}" ] &&
-    echo "- \`jwg place\`, 10^4 texts: $(awk -v s="${SECONDS_OF[$k|$small]}" 'BEGIN { printf "%.0f", s * 1000 }') ms (target under 50)"
+    echo "- \`jwg place\`, 10^4 texts: $(awk -v s="${SECONDS_OF[$k|$small]}" 'BEGIN { printf "%.0f", s * 1000 }') ms (target: no worse than about 34)"
   return 0
 }
 

@@ -13,8 +13,11 @@ rm -rf "$work"
 mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# jwg's heap may be mimalloc's (Linux release builds): Valgrind replaces
+# its functions as it does the C library's, so that leaks stay visible.
 vg() {
   "$valgrind" -q --error-exitcode=99 --leak-check=full \
+    --soname-synonyms=somalloc=libmimalloc.so* \
     --suppressions="$supp" "$jwg" "$@" >/dev/null ||
     fail "jwg $* under valgrind: exit $?"
 }

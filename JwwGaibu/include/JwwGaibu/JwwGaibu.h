@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "JwwGaibu/JwwLines.h"
 #include "MyFunc/Utf.h"
 
 /// The attributes every entity carries.
@@ -534,7 +535,7 @@ public:
     /// The answer's command lines, in the order sent, without line ends:
     /// t_Mem[i] is line i, 0-based; #t_MemN lines. SaveTempFile writes
     /// them.
-    std::vector<std::u16string> t_Mem;
+    TJwwLines t_Mem;
     int32_t t_PLineN = 0;  ///< Number of segments in #t_PLine.
     /// The polyline buffer: segments gathered by S_PLineSet for S_PLine.
     std::vector<TJwwPLine> t_PLine;

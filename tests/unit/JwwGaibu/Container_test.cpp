@@ -186,8 +186,7 @@ TEST(Container, DataInitEmptiesAFilledContainerButKeepsRGB) {
     for (int k = 0; k < 1001; ++k)
         jww::AppendEntity(g, JwwKind::Pnt, g.EntPntN, g.EntPnt);
     jww::AppendEntity(g, JwwKind::SldG, g.EntSldGN, g.EntSldG);
-    g.t_Mem.assign(1000, u"pt 0 0");
-    g.t_MemN = 1;
+    g.SendMem(u"pt 0 0");
     g.t_PLine.resize(2);
     g.t_PLineN = 2;
     g.aCol = 5;
@@ -231,8 +230,7 @@ TEST(Container, DataInitEmptiesAFilledContainerButKeepsRGB) {
 TEST(Container, DataFreeReleasesArraysAndKeepsCounts) {
     TJGdata g;
     jww::AppendEntity(g, JwwKind::Circle, g.EntCircN, g.EntCirc);
-    g.t_Mem.assign(1000, u"hq");
-    g.t_MemN = 1;
+    g.SendMem(u"hq");
     g.DataFree();
     EXPECT_EQ(g.EntN, 1);
     EXPECT_EQ(g.EntCircN, 1);

@@ -1,0 +1,125 @@
+// The command buffer's store: every line's text in one growing UTF-16
+// buffer with the end of each line beside it, instead of one heap block
+// per line. It reads like an array of texts: index, size, iteration, each
+// line a std::u16string_view.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// An array of text lines held in one buffer. Its length (size()) counts
+/// the lines held and the empty spare lines after them; a line is written
+/// with set() and read as a view that stays valid until the next change.
+class TJwwLines {
+public:
+    /// Random-access iterator over the lines, each read as a view.
+    class iterator {
+    public:
+        /// Iterator category for the standard algorithms.
+        using iterator_concept = std::random_access_iterator_tag;
+        /// Iterator category for the standard algorithms.
+        using iterator_category = std::random_access_iterator_tag;
+        /// A line, as a view into the store.
+        using value_type = std::u16string_view;
+        /// Distance between two positions.
+        using difference_type = std::ptrdiff_t;
+        /// Lines are read by value.
+        using reference = std::u16string_view;
+        /// Lines are read by value; no pointer to one exists.
+        using pointer = void;
+
+        /// An iterator that points nowhere.
+        iterator() = default;
+        /// The line at this position.
+        std::u16string_view operator*() const { return (*lines_)[at_]; }
+        /// The line `n` positions further.
+        std::u16string_view operator[](difference_type n) const {
+            return (*lines_)[Moved(n)];
+        }
+        /// One line further.
+        iterator& operator++() { ++at_; return *this; }
+        /// One line further, returning the old position.
+        iterator operator++(int) { iterator old = *this; ++at_; return old; }
+        /// One line back.
+        iterator& operator--() { --at_; return *this; }
+        /// One line back, returning the old position.
+        iterator operator--(int) { iterator old = *this; --at_; return old; }
+        /// `n` lines further.
+        iterator& operator+=(difference_type n) { at_ = Moved(n); return *this; }
+        /// `n` lines back.
+        iterator& operator-=(difference_type n) { at_ = Moved(-n); return *this; }
+        /// `n` lines further.
+        friend iterator operator+(iterator i, difference_type n) { return i += n; }
+        /// `n` lines further.
+        friend iterator operator+(difference_type n, iterator i) { return i += n; }
+        /// `n` lines back.
+        friend iterator operator-(iterator i, difference_type n) { return i -= n; }
+        /// Lines between two positions of the same store.
+        friend difference_type operator-(const iterator& a, const iterator& b) {
+            return static_cast<difference_type>(a.at_) -
+                   static_cast<difference_type>(b.at_);
+        }
+        /// Same position.
+        friend bool operator==(const iterator& a, const iterator& b) {
+            return a.at_ == b.at_;
+        }
+        /// Order of positions in the same store.
+        friend auto operator<=>(const iterator& a, const iterator& b) {
+            return a.at_ <=> b.at_;
+        }
+
+    private:
+        friend class TJwwLines;
+        iterator(const TJwwLines* lines, size_t at) : lines_(lines), at_(at) {}
+        size_t Moved(difference_type n) const {
+            return static_cast<size_t>(static_cast<difference_type>(at_) + n);
+        }
+        const TJwwLines* lines_ = nullptr;
+        size_t at_ = 0;
+    };
+    /// Lines cannot be changed through an iterator.
+    using const_iterator = iterator;
+    /// A line, as a view into the store.
+    using value_type = std::u16string_view;
+    /// A count of lines.
+    using size_type = size_t;
+
+    /// Line `i` (0-based, below size()); a spare line is empty.
+    std::u16string_view operator[](size_t i) const {
+        if (i >= ends_.size()) return {};
+        const size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::u16string_view(units_.data() + begin, ends_[i] - begin);
+    }
+    /// The length: lines held and spare lines.
+    size_t size() const { return length_; }
+    /// Whether the length is 0.
+    bool empty() const { return length_ == 0; }
+    /// The first line.
+    iterator begin() const { return iterator(this, 0); }
+    /// Past the last line (at size()).
+    iterator end() const { return iterator(this, length_); }
+
+    /// Sets the length to `n`: new lines are empty, lines at `n` and above
+    /// are dropped.
+    void resize(size_t n);
+    /// Makes line `i` hold `line`; a position at or past size() is ignored.
+    /// The lines are kept in order of position, so lines held after `i` are
+    /// dropped: written front to back, as the command writer does, nothing
+    /// is lost.
+    void set(size_t i, std::u16string_view line);
+    /// Room for `lines` lines of `units` UTF-16 units in all, reserved at
+    /// once. Only a hint: where the system refuses that much, the store
+    /// grows as it is filled.
+    void reserve(size_t lines, size_t units);
+    /// Drops every line and releases the memory; the length becomes 0.
+    void clear();
+
+private:
+    std::u16string units_;      // the texts of the lines held, one after another
+    std::vector<size_t> ends_;  // where each held line ends in units_
+    size_t length_ = 0;         // ends_.size() lines held, the rest spare
+};
