@@ -7,7 +7,6 @@
 #include <string>
 
 #include "JwwGaibu/EntityKinds.h"
-#include "MyFunc/Platform.h"
 #include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
 
@@ -152,8 +151,8 @@ int CmdCheck(const JwgArgs& args) {
     const CheckReport report = CheckBytes(*bytes);
     std::ostringstream text;
     PrintCheck(report, text);
-    if (!plat::WriteText(plat::Stream::Out, text.str()))
-        return jwg::FileError(cmd.name, u"standard output",
-                              u"cannot write: " + plat::SystemErrorText());
+    if (const int exit = jwg::PrintResult(cmd.name, text.str());
+        exit != jwg::kDone)
+        return exit;
     return report.Clean() ? jwg::kDone : jwg::kFailed;
 }

@@ -24,6 +24,16 @@ int FileError(std::string_view sub, std::u16string_view file,
     return kFailed;
 }
 
+int StdoutFailed(std::string_view sub) {
+    return FileError(sub, u"standard output",
+                     u"cannot write: " + plat::SystemErrorText());
+}
+
+int PrintResult(std::string_view sub, std::string_view utf8) {
+    return plat::WriteText(plat::Stream::Out, utf8) ? kDone
+                                                     : StdoutFailed(sub);
+}
+
 int UsageError(std::string_view sub, std::string_view what) {
     const std::string who = sub.empty() ? "jwg" : "jwg " + std::string(sub);
     Err(who + ": " + std::string(what) + "\nTry '" + who +
@@ -315,8 +325,7 @@ int WriteOutput(std::string_view sub, const std::u16string& target,
                 std::string_view bytes, const std::string* original) {
     if (target == u"-") {
         if (plat::WriteBytes(plat::Stream::Out, bytes)) return kDone;
-        return FileError(sub, u"standard output",
-                         u"cannot write: " + plat::SystemErrorText());
+        return StdoutFailed(sub);
     }
     if (SaveFileWhole(target, bytes)) return kDone;
     std::u16string reason = u"cannot write: " + plat::SystemErrorText();

@@ -27,6 +27,12 @@ void Err(std::string_view utf8);
 // "jwg SUB: FILE: reason" on standard error; returns kFailed.
 int FileError(std::string_view sub, std::u16string_view file,
               std::u16string_view reason);
+// "jwg SUB: standard output: cannot write: <the system's reason>";
+// returns kFailed.
+int StdoutFailed(std::string_view sub);
+// A command's result for people (a report, JSON) on standard output;
+// kDone, or StdoutFailed's report and code when it cannot be written.
+int PrintResult(std::string_view sub, std::string_view utf8);
 // "jwg SUB: what" and a hint to --help on standard error; returns kUsage.
 int UsageError(std::string_view sub, std::string_view what);
 

@@ -8,7 +8,6 @@
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
-#include "MyFunc/Platform.h"
 #include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
 
@@ -414,8 +413,5 @@ int CmdDump(const JwgArgs& args) {
     IndicatedPoints(j, g);
     Entities(j, g);
     j.EndObject();
-    if (!plat::WriteText(plat::Stream::Out, j.str() + "\n"))
-        return jwg::FileError(cmd.name, u"standard output",
-                              u"cannot write: " + plat::SystemErrorText());
-    return jwg::kDone;
+    return jwg::PrintResult(cmd.name, j.str() + "\n");
 }

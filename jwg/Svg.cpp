@@ -753,9 +753,7 @@ int CmdSvg(const JwgArgs& args) {
         // Streamed: the picture is never held whole.
         WriteSvg(selection, over, std::cout);
         std::cout.flush();
-        if (std::cout) return jwg::kDone;
-        return jwg::FileError(cmd.name, u"standard output",
-                              u"cannot write: " + plat::SystemErrorText());
+        return std::cout ? jwg::kDone : jwg::StdoutFailed(cmd.name);
     }
     std::ostringstream picture;
     WriteSvg(selection, over, picture);
