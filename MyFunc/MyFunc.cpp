@@ -148,6 +148,19 @@ bool FindShortDecimalBySearch(double magnitude, ShortDecimal& r) {
 // decides.
 bool FindShortDecimal(double magnitude, ShortDecimal& r) {
     if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+    // Four decimals first, the host's usual: any decimal that reads back
+    // is the rounding, and the writer drops the zeros of fewer decimals.
+    constexpr size_t kUsual = 4;
+    if (magnitude < 1e11) {
+        const double scaled = magnitude * kPow10[kUsual];
+        const auto q = static_cast<int64_t>(scaled);
+        if (static_cast<double>(q) == scaled &&
+            static_cast<double>(q) / kPow10[kUsual] == magnitude) {
+            r.q = q;
+            r.decimals = kUsual;
+            return true;
+        }
+    }
     for (size_t decimals = 0; decimals < kPow10.size(); ++decimals) {
         const double scaled = magnitude * kPow10[decimals];
         if (!(scaled < 1e15)) break;  // past 15 significant digits
@@ -195,6 +208,10 @@ char16_t* WriteDigitsBackwards(char16_t* p, uint64_t q) {
 char16_t* WriteShortDecimalBackwards(char16_t* end, ShortDecimal r) {
     uint64_t q = static_cast<uint64_t>(r.q);
     size_t decimals = r.decimals;
+    if (decimals >= 4 && q % 10000 == 0) {  // a whole number, mostly
+        q /= 10000;
+        decimals -= 4;
+    }
     while (decimals > 0 && q % 10 == 0) {
         q /= 10;
         --decimals;

@@ -83,6 +83,31 @@ void BM_AppendFloatText(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendFloatText);
 
+// Coordinates as the host writes them, read back: the usual values, with
+// 0 to 8 decimals (the host's are mostly up to four).
+void BM_AppendFloatText_Usual(benchmark::State& state) {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> coord(-5000.0, 5000.0);
+    std::vector<double> values;
+    for (int k = 0; k < 1024; ++k) {
+        char buf[40];
+        auto r = std::to_chars(buf, buf + sizeof buf, coord(rng),
+                               std::chars_format::fixed,
+                               static_cast<int>(state.range(0)));
+        double v = 0;
+        std::from_chars(buf, r.ptr, v);
+        values.push_back(v);
+    }
+    size_t i = 0;
+    std::u16string out;
+    for (auto _ : state) {
+        out.clear();
+        AppendFloatText(out, values[i++ & 1023]);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_AppendFloatText_Usual)->DenseRange(0, 8, 2)->ArgName("decimals");
+
 // An exchange file of mostly ASCII with some Japanese text lines, in CP932.
 std::string SampleFile(size_t bytes) {
     const std::string line1 = "1234.5678 -987.125 4321.5 -12.75\r\n";
