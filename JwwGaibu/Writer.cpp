@@ -33,9 +33,7 @@ void TJGdata::ReserveMem(size_t more) {
     t_Mem.reserve(lines, lines * kTypicalUnits);
 }
 
-void TJGdata::SendMem(const std::u16string& s) {
-    jww::SendLine(*this, s);
-}
+void TJGdata::SendMem(const std::u16string& s) { jww::SendLine(*this, s); }
 
 void TJGdata::S_Init() {
     w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;

@@ -38,7 +38,8 @@ int UsageError(std::string_view sub, std::string_view what);
 
 // Reads an option's value into the request; an error message (without the
 // option's name) when the value does not fit. A flag gets an empty value.
-using TakeValue = std::function<std::optional<std::string>(std::u16string_view)>;
+using TakeValue =
+    std::function<std::optional<std::string>(std::u16string_view)>;
 
 // One option of a subcommand.
 struct Option {

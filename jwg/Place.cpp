@@ -155,7 +155,8 @@ int CmdPlace(const JwgArgs& args) {
     if (!bytes) return jwg::kFailed;
     const bool inPlace = out.empty();
     if (inPlace) {
-        if (const auto exit = jwg::GuardOverwrite(cmd.name, file, *bytes, force))
+        if (const auto exit =
+                jwg::GuardOverwrite(cmd.name, file, *bytes, force))
             return *exit;
     }
 

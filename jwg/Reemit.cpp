@@ -57,13 +57,15 @@ int CmdReemit(const JwgArgs& args) {
             {"--ltp", "", "N",
              "line type, as the host numbers it: 1-9, 11-19, 31 and up",
              override(3, Keep({{1, 9}, {11, 19}, {31, INT32_MAX}}))},
-            {"--wid", "", "N", "line width 0-30000", override(4, Keep({{0, 30000}}))},
+            {"--wid", "", "N", "line width 0-30000",
+             override(4, Keep({{0, 30000}}))},
             {"--tcol", "", "N",
              "text colour: 1-9 pen colours, 101-356 SXF colours",
              override(5, Keep({{1, 9}, {101, 356}}))},
             {"--mbs", "", "N", "text value 0-8", override(6, Keep({{0, 8}}))},
             {"--scol", "", "RGB",
-             "solid colour R + G*256 + B*65536\n(0-16777215), only with --col 10",
+             "solid colour R + G*256 + B*65536\n(0-16777215), only with --col "
+             "10",
              [&](std::u16string_view v) {
                  solidColour = true;
                  return jwg::IntIn(a[7], {{0, 16777215}})(v);
@@ -84,7 +86,8 @@ int CmdReemit(const JwgArgs& args) {
     if (!bytes) return jwg::kFailed;
     const bool inPlace = out.empty();
     if (inPlace) {
-        if (const auto exit = jwg::GuardOverwrite(cmd.name, file, *bytes, force))
+        if (const auto exit =
+                jwg::GuardOverwrite(cmd.name, file, *bytes, force))
             return *exit;
     }
 

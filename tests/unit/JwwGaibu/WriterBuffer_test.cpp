@@ -197,7 +197,8 @@ TEST_F(AnswerFile, LegacyCodePageWithQuestionMarks) {
 }
 
 TEST_F(AnswerFile, Cp932WithJapaneseText) {
-    if (!reader_test::LegacyIsCp932()) GTEST_SKIP() << "the legacy code page is not 932";
+    if (!reader_test::LegacyIsCp932())
+        GTEST_SKIP() << "the legacy code page is not 932";
     TJGdata g;
     g.S_Font(u"ＭＳ ゴシック");
     g.S_Text(0, 0, 0, 1, 0, u"①～髙");
