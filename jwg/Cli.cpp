@@ -322,9 +322,12 @@ std::optional<int> GuardOverwrite(std::string_view sub,
 }
 
 int WriteOutput(std::string_view sub, const std::u16string& target,
-                std::string_view bytes, const std::string* original) {
+                const plat::ByteProducer& bytes, const std::string* original) {
     if (target == u"-") {
-        if (plat::WriteBytes(plat::Stream::Out, bytes)) return kDone;
+        if (bytes([](std::string_view block) {
+                return plat::WriteBytes(plat::Stream::Out, block);
+            }))
+            return kDone;
         return StdoutFailed(sub);
     }
     if (SaveFileWhole(target, bytes)) return kDone;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "MyFunc/Platform.h"
+
 namespace jwg {
 
 using Args = std::vector<std::u16string>;
@@ -112,11 +114,12 @@ std::optional<int> GuardOverwrite(std::string_view sub,
                                   const std::u16string& file,
                                   std::string_view bytes, bool force);
 
-// Writes bytes (an answer, a picture) to target: "-" is standard output;
-// a file is written whole or not at all. When target is FILE itself
-// (original holds its bytes) and the write fails, FILE is put back as it
-// was. Reports a failure with the system's reason; returns the exit code.
+// Writes bytes (an answer, a picture) to target: "-" is standard output,
+// block by block; a file is written whole or not at all. When target is
+// FILE itself (original holds its bytes) and the write fails, FILE is put
+// back as it was. Reports a failure with the system's reason; returns the
+// exit code.
 int WriteOutput(std::string_view sub, const std::u16string& target,
-                std::string_view bytes, const std::string* original);
+                const plat::ByteProducer& bytes, const std::string* original);
 
 }  // namespace jwg

@@ -168,8 +168,8 @@ int CmdPlace(const JwgArgs& args) {
                             [] { return std::chrono::steady_clock::now(); });
     RunPlacement(JG, choice, served, progress);
     const int exit =
-        jwg::WriteOutput(cmd.name, inPlace ? file : out, jww::AnswerBytes(JG),
-                         inPlace ? &*bytes : nullptr);
+        jwg::WriteOutput(cmd.name, inPlace ? file : out,
+                         jww::AnswerProducer(JG), inPlace ? &*bytes : nullptr);
     if (exit != jwg::kDone) return exit;
 
     const int32_t placed = PointLines(JG);

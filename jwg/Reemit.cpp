@@ -109,6 +109,6 @@ int CmdReemit(const JwgArgs& args) {
                        u"interrupted; not written");
         return 130;  // as a shell reports a program ended by Ctrl-C
     }
-    return jwg::WriteOutput(cmd.name, target, jww::AnswerBytes(g),
+    return jwg::WriteOutput(cmd.name, target, jww::AnswerProducer(g),
                             inPlace ? &*bytes : nullptr);
 }

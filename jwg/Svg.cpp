@@ -771,5 +771,6 @@ int CmdSvg(const JwgArgs& args) {
     }
     std::ostringstream picture;
     WriteSvg(selection, over, picture);
-    return jwg::WriteOutput(cmd.name, out, picture.str(), nullptr);
+    const std::string bytes = picture.str();
+    return jwg::WriteOutput(cmd.name, out, plat::WholeBytes(bytes), nullptr);
 }
