@@ -151,7 +151,7 @@ int CmdPlace(const JwgArgs& args) {
     std::u16string file;
     if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
     if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
-    const auto bytes = jwg::ReadInput(cmd.name, file);
+    auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
     const bool inPlace = out.empty();
     if (inPlace) {
@@ -162,6 +162,9 @@ int CmdPlace(const JwgArgs& args) {
 
     TJGdata JG;
     JG.ReadTempBytes(*bytes);
+    // Only FILE itself, written over, needs its bytes again (to put it
+    // back if the write fails); otherwise their memory is reused now.
+    if (!inPlace) bytes.reset();
     JG.S_Init();
     TBasePointSet served;
     TProgressLabel progress([](const std::u16string&) {},

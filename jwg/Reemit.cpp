@@ -82,7 +82,7 @@ int CmdReemit(const JwgArgs& args) {
     if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
     if (solidColour && a[2] != 10)
         return jwg::UsageError(cmd.name, "--scol only applies with --col 10");
-    const auto bytes = jwg::ReadInput(cmd.name, file);
+    auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
     const bool inPlace = out.empty();
     if (inPlace) {
@@ -98,6 +98,9 @@ int CmdReemit(const JwgArgs& args) {
     // Exactly the calls a transformation would make.
     TJGdata g;
     g.ReadTempBytes(*bytes);
+    // Only FILE itself, written over, needs its bytes again (to put it
+    // back if the write fails); otherwise their memory is reused now.
+    if (!inPlace) bytes.reset();
     g.S_Init();
     if (curves)
         g.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
