@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -301,6 +309,32 @@ TEST_F(AnswerFile, WrittenInPlaceWhereNoFileCanBeCreatedBesideIt) {
     EXPECT_EQ(Names(ro), std::set<std::string>{"JWC_TEMP.TXT"});
     fs::permissions(ro, fs::perms::owner_all, fs::perm_options::replace);
 }
+
+#ifndef _WIN32
+// A write that fails after the first block (a file-size limit, as a disk
+// that fills up): the new file beside the host's, and then the host's own
+// file written in place, both stop partway, and neither stays behind.
+TEST_F(AnswerFile, FailingAfterTheFirstBlockLeavesNoPartOfIt) {
+    WriteBytes(Target(), "hq\r\nch 0 0 1 0 \"old\r\n");
+    TJGdata g;
+    for (int i = 0; i < 60'000; ++i) g.S_Ten(i, 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit =
+            jww::kAnswerBlockBytes + jww::kAnswerBlockBytes / 2;
+        const rlimit r{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(90);
+        g.SaveTempFile(Target().u16string());
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(fs::is_empty(dir_)) << "no host's file, no part of the answer";
+}
+#endif
 
 // The answer is written line by line where lines are ASCII and through
 // the encoder in blocks where they are not; either way it is the whole
