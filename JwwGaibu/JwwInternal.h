@@ -68,8 +68,14 @@ T& AppendEntity(TJGdata& g, int32_t kind, int32_t& count,
 
 // The answer file's bytes, exactly as SaveTempFile writes them: the
 // command lines with CR LF in the encoding the host's file was read in, or
-// "hq" when there are none.
-std::string AnswerBytes(const TJGdata& g);
+// "hq" when there are none. Handed to sink in blocks of about blockBytes
+// (more when a line is longer), each ending at a line end; false when the
+// sink refused one.
+inline constexpr size_t kAnswerBlockBytes = size_t{1} << 18;
+bool WriteAnswer(const TJGdata& g, const plat::ByteSink& sink,
+                 size_t blockBytes = kAnswerBlockBytes);
+// The same as a producer for a whole-or-nothing write; g must outlive it.
+plat::ByteProducer AnswerProducer(const TJGdata& g);
 
 // Whether the reader knows the line: a rule takes it (a blank line is
 // not known). For tools that ask whether a file is an exchange file.

@@ -1,7 +1,6 @@
 // The command buffer and the answer file.
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <string>
 
 #include "JwwGaibu/JwwGaibu.h"
@@ -33,9 +32,7 @@ void TJGdata::ReserveMem(size_t more) {
     t_Mem.reserve(lines, lines * kTypicalUnits);
 }
 
-void TJGdata::SendMem(const std::u16string& s) {
-    jww::SendLine(*this, s);
-}
+void TJGdata::SendMem(const std::u16string& s) { jww::SendLine(*this, s); }
 
 void TJGdata::S_Init() {
     w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
@@ -87,56 +84,56 @@ bool AppendAsciiLine(std::u16string_view line, std::string& bytes) {
 
 }  // namespace
 
-std::string jww::AnswerBytes(const TJGdata& g) {
+bool jww::WriteAnswer(const TJGdata& g, const plat::ByteSink& sink,
+                      size_t blockBytes) {
     const TJwwLines& t_Mem = g.t_Mem;
     const bool MojiCode = g.MojiCode;
     const size_t count =
         std::min(static_cast<size_t>(std::max(g.t_MemN, 0)), t_Mem.size());
-    std::string bytes;
-    if (count == 0) {
-        bytes = plat::EncodeText(u"hq\r\n", MojiCode);
-    } else {
-        // Encoded straight from the lines into the one buffer that is
-        // written. Room for the longest encoding of every unit (three
-        // bytes in UTF-8, two in a double-byte code page) is only reserved;
-        // what stays unused is never touched.
-        size_t units = 0;
-        for (size_t i = 0; i < count; ++i) units += t_Mem[i].size() + 2;
-        try {
-            bytes.reserve(3 + units * (MojiCode ? 3 : 2));
-            plat::AdviseLargePages(bytes.data(), bytes.capacity());
-        } catch (const std::exception&) {
-            // No room reserved: the buffer grows as it is filled.
+    if (count == 0) return sink(plat::EncodeText(u"hq\r\n", MojiCode));
+    // One bounded buffer, handed over and reused: a big answer is never
+    // held whole, and no fresh memory is touched for it.
+    std::string out;
+    out.reserve(blockBytes + blockBytes / 2);
+    if (MojiCode) out.append("\xEF\xBB\xBF");
+    // Lines with other units than ASCII go through the encoder a run at a
+    // time, in order. Runs and blocks end at line ends, which no encoding
+    // state or surrogate pair crosses, so the blocks' bytes are those of
+    // the whole text.
+    constexpr size_t kEncoderUnits = 1 << 16;
+    std::u16string pending;
+    for (size_t i = 0; i < count; ++i) {
+        const std::u16string_view line = t_Mem[i];
+        if (!pending.empty() || !AppendAsciiLine(line, out)) {
+            pending += line;
+            pending += u"\r\n";
         }
-        if (MojiCode) bytes.append("\xEF\xBB\xBF");
-        // Lines with other units go through the encoder a block at a time,
-        // in order. Blocks end at line ends, which no encoding state or
-        // surrogate pair crosses.
-        constexpr size_t kBlock = 1 << 16;
-        std::u16string block;
-        const auto flush = [&] {
-            plat::AppendEncodedText(block, MojiCode, bytes);
-            block.clear();
-        };
-        for (size_t i = 0; i < count; ++i) {
-            const std::u16string_view line = t_Mem[i];
-            if (block.empty() && AppendAsciiLine(line, bytes)) continue;
-            block += line;
-            block += u"\r\n";
-            if (block.size() >= kBlock) flush();
+        if (!pending.empty() && (pending.size() >= kEncoderUnits ||
+                                 out.size() + pending.size() >= blockBytes)) {
+            plat::AppendEncodedText(pending, MojiCode, out);
+            pending.clear();
         }
-        if (!block.empty()) flush();
+        // Handed over only while nothing waits for the encoder, so that
+        // the bytes stay in the lines' order.
+        if (pending.empty() && out.size() >= blockBytes) {
+            if (!sink(out)) return false;
+            out.clear();
+        }
     }
-    return bytes;
+    if (!pending.empty()) plat::AppendEncodedText(pending, MojiCode, out);
+    return out.empty() || sink(out);
+}
+
+plat::ByteProducer jww::AnswerProducer(const TJGdata& g) {
+    return [&g](const plat::ByteSink& sink) { return WriteAnswer(g, sink); };
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-    const std::string bytes = jww::AnswerBytes(*this);
     // The answer appears whole or not at all. Where no file can be made
     // beside the host's (a folder that takes no new files, a name at the
     // length limit), the host's file itself is overwritten. When it cannot
     // be written, the host's own file must not stay behind either: the host
     // would carry out its entity lines as commands.
-    SaveFileWhole(fn, bytes);
+    SaveFileWhole(fn, jww::AnswerProducer(*this));
     return false;
 }

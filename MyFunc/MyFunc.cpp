@@ -482,12 +482,17 @@ bool DeleteFileSafe(const std::u16string& fn) {
     return !fn.empty() && plat::RemoveFile(fn);
 }
 
-bool SaveFileWhole(const std::u16string& fn, std::string_view bytes) {
+bool SaveFileWhole(const std::u16string& fn, const plat::ByteProducer& bytes) {
     if (fn.empty()) return false;
+    // The in-place form runs the producer a second time.
     if (plat::WriteFileReplace(fn, bytes) || plat::WriteFileInPlace(fn, bytes))
         return true;
     if (FileFound(fn)) DeleteFileSafe(fn);
     return false;
+}
+
+bool SaveFileWhole(const std::u16string& fn, std::string_view bytes) {
+    return SaveFileWhole(fn, plat::WholeBytes(bytes));
 }
 
 bool EscPressed() { return plat::EscDown(); }

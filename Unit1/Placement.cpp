@@ -7,9 +7,10 @@ TProgressLabel::TProgressLabel(Show show, Clock clock)
     : show_(std::move(show)), clock_(std::move(clock)) {}
 
 void TProgressLabel::Step(std::u16string_view prefix, int32_t i, int32_t n) {
+    const bool edge = !last_ || i == 1 || i == n;
+    if (!edge && i % kClockSteps != 0) return;
     const auto now = clock_();
-    const bool due = !last_ || i == 1 || i == n || now - *last_ >= kInterval;
-    if (!due) return;
+    if (!edge && now - *last_ < kInterval) return;
     std::u16string caption(prefix);
     caption += u'(';
     AppendIntText(caption, i);

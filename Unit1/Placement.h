@@ -22,6 +22,8 @@ inline constexpr std::u16string_view kExchangeFile = u"JWC_TEMP.TXT";
 // Shows the run's progress captions. Repainting once per entity makes a
 // large selection crawl, so a caption is shown at most every 50 ms, and
 // always for the first and last entity of a phase and for a plain message.
+// Between those the clock is read only every kClockSteps-th entity: even
+// reading it once per entity is a cost a large selection notices.
 class TProgressLabel {
 public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -35,6 +37,7 @@ public:
     void Message(const std::u16string& caption);
 
     static constexpr std::chrono::milliseconds kInterval{50};
+    static constexpr int32_t kClockSteps = 256;
 
 private:
     Show show_;

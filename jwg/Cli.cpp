@@ -30,8 +30,7 @@ int StdoutFailed(std::string_view sub) {
 }
 
 int PrintResult(std::string_view sub, std::string_view utf8) {
-    return plat::WriteText(plat::Stream::Out, utf8) ? kDone
-                                                     : StdoutFailed(sub);
+    return plat::WriteText(plat::Stream::Out, utf8) ? kDone : StdoutFailed(sub);
 }
 
 int UsageError(std::string_view sub, std::string_view what) {
@@ -150,8 +149,8 @@ std::optional<int> OneFile(const Command& cmd, const Args& operands,
                            std::u16string& file) {
     if (operands.empty()) return UsageError(cmd.name, "FILE is missing");
     if (operands.size() > 1)
-        return UsageError(cmd.name, "one FILE only; also given " +
-                                        Quoted(operands[1]));
+        return UsageError(cmd.name,
+                          "one FILE only; also given " + Quoted(operands[1]));
     if (operands[0].empty()) return UsageError(cmd.name, "FILE is empty");
     file = operands[0];
     return std::nullopt;
@@ -187,17 +186,18 @@ std::string SpansText(const std::vector<Span>& spans) {
 }
 
 TakeValue IntIn(int32_t& to, std::vector<Span> spans) {
-    return [&to, spans](std::u16string_view text) -> std::optional<std::string> {
-        const auto v = WholeNumber(text);
-        if (!v) return Quoted(text) + " is not a whole number";
-        for (const Span& s : spans) {
-            if (*v >= s.low && *v <= s.high) {
-                to = *v;
-                return std::nullopt;
+    return
+        [&to, spans](std::u16string_view text) -> std::optional<std::string> {
+            const auto v = WholeNumber(text);
+            if (!v) return Quoted(text) + " is not a whole number";
+            for (const Span& s : spans) {
+                if (*v >= s.low && *v <= s.high) {
+                    to = *v;
+                    return std::nullopt;
+                }
             }
-        }
-        return Quoted(text) + " is out of range (" + SpansText(spans) + ")";
-    };
+            return Quoted(text) + " is out of range (" + SpansText(spans) + ")";
+        };
 }
 
 TakeValue PositiveReal(double& to) {
@@ -322,9 +322,12 @@ std::optional<int> GuardOverwrite(std::string_view sub,
 }
 
 int WriteOutput(std::string_view sub, const std::u16string& target,
-                std::string_view bytes, const std::string* original) {
+                const plat::ByteProducer& bytes, const std::string* original) {
     if (target == u"-") {
-        if (plat::WriteBytes(plat::Stream::Out, bytes)) return kDone;
+        if (bytes([](std::string_view block) {
+                return plat::WriteBytes(plat::Stream::Out, block);
+            }))
+            return kDone;
         return StdoutFailed(sub);
     }
     if (SaveFileWhole(target, bytes)) return kDone;

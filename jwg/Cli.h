@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "MyFunc/Platform.h"
+
 namespace jwg {
 
 using Args = std::vector<std::u16string>;
@@ -38,7 +40,8 @@ int UsageError(std::string_view sub, std::string_view what);
 
 // Reads an option's value into the request; an error message (without the
 // option's name) when the value does not fit. A flag gets an empty value.
-using TakeValue = std::function<std::optional<std::string>(std::u16string_view)>;
+using TakeValue =
+    std::function<std::optional<std::string>(std::u16string_view)>;
 
 // One option of a subcommand.
 struct Option {
@@ -111,11 +114,12 @@ std::optional<int> GuardOverwrite(std::string_view sub,
                                   const std::u16string& file,
                                   std::string_view bytes, bool force);
 
-// Writes bytes (an answer, a picture) to target: "-" is standard output;
-// a file is written whole or not at all. When target is FILE itself
-// (original holds its bytes) and the write fails, FILE is put back as it
-// was. Reports a failure with the system's reason; returns the exit code.
+// Writes bytes (an answer, a picture) to target: "-" is standard output,
+// block by block; a file is written whole or not at all. When target is
+// FILE itself (original holds its bytes) and the write fails, FILE is put
+// back as it was. Reports a failure with the system's reason; returns the
+// exit code.
 int WriteOutput(std::string_view sub, const std::u16string& target,
-                std::string_view bytes, const std::string* original);
+                const plat::ByteProducer& bytes, const std::string* original);
 
 }  // namespace jwg

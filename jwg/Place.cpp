@@ -151,24 +151,28 @@ int CmdPlace(const JwgArgs& args) {
     std::u16string file;
     if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
     if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
-    const auto bytes = jwg::ReadInput(cmd.name, file);
+    auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
     const bool inPlace = out.empty();
     if (inPlace) {
-        if (const auto exit = jwg::GuardOverwrite(cmd.name, file, *bytes, force))
+        if (const auto exit =
+                jwg::GuardOverwrite(cmd.name, file, *bytes, force))
             return *exit;
     }
 
     TJGdata JG;
     JG.ReadTempBytes(*bytes);
+    // Only FILE itself, written over, needs its bytes again (to put it
+    // back if the write fails); otherwise their memory is reused now.
+    if (!inPlace) bytes.reset();
     JG.S_Init();
     TBasePointSet served;
     TProgressLabel progress([](const std::u16string&) {},
                             [] { return std::chrono::steady_clock::now(); });
     RunPlacement(JG, choice, served, progress);
     const int exit =
-        jwg::WriteOutput(cmd.name, inPlace ? file : out, jww::AnswerBytes(JG),
-                         inPlace ? &*bytes : nullptr);
+        jwg::WriteOutput(cmd.name, inPlace ? file : out,
+                         jww::AnswerProducer(JG), inPlace ? &*bytes : nullptr);
     if (exit != jwg::kDone) return exit;
 
     const int32_t placed = PointLines(JG);

@@ -57,13 +57,15 @@ int CmdReemit(const JwgArgs& args) {
             {"--ltp", "", "N",
              "line type, as the host numbers it: 1-9, 11-19, 31 and up",
              override(3, Keep({{1, 9}, {11, 19}, {31, INT32_MAX}}))},
-            {"--wid", "", "N", "line width 0-30000", override(4, Keep({{0, 30000}}))},
+            {"--wid", "", "N", "line width 0-30000",
+             override(4, Keep({{0, 30000}}))},
             {"--tcol", "", "N",
              "text colour: 1-9 pen colours, 101-356 SXF colours",
              override(5, Keep({{1, 9}, {101, 356}}))},
             {"--mbs", "", "N", "text value 0-8", override(6, Keep({{0, 8}}))},
             {"--scol", "", "RGB",
-             "solid colour R + G*256 + B*65536\n(0-16777215), only with --col 10",
+             "solid colour R + G*256 + B*65536\n(0-16777215), only with --col "
+             "10",
              [&](std::u16string_view v) {
                  solidColour = true;
                  return jwg::IntIn(a[7], {{0, 16777215}})(v);
@@ -80,11 +82,12 @@ int CmdReemit(const JwgArgs& args) {
     if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
     if (solidColour && a[2] != 10)
         return jwg::UsageError(cmd.name, "--scol only applies with --col 10");
-    const auto bytes = jwg::ReadInput(cmd.name, file);
+    auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
     const bool inPlace = out.empty();
     if (inPlace) {
-        if (const auto exit = jwg::GuardOverwrite(cmd.name, file, *bytes, force))
+        if (const auto exit =
+                jwg::GuardOverwrite(cmd.name, file, *bytes, force))
             return *exit;
     }
 
@@ -95,6 +98,9 @@ int CmdReemit(const JwgArgs& args) {
     // Exactly the calls a transformation would make.
     TJGdata g;
     g.ReadTempBytes(*bytes);
+    // Only FILE itself, written over, needs its bytes again (to put it
+    // back if the write fails); otherwise their memory is reused now.
+    if (!inPlace) bytes.reset();
     g.S_Init();
     if (curves)
         g.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
@@ -106,6 +112,6 @@ int CmdReemit(const JwgArgs& args) {
                        u"interrupted; not written");
         return 130;  // as a shell reports a program ended by Ctrl-C
     }
-    return jwg::WriteOutput(cmd.name, target, jww::AnswerBytes(g),
+    return jwg::WriteOutput(cmd.name, target, jww::AnswerProducer(g),
                             inPlace ? &*bytes : nullptr);
 }

@@ -8,20 +8,20 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <numbers>
 #include <optional>
-#include <sstream>
-#include <iostream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
-#include "MyFunc/Utf.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
 #include "jwg/MarkerShapes.h"
 
@@ -107,7 +107,7 @@ struct TextPlacement {
     double angle;   // degrees, counter-clockwise
     double length;  // along the text
     double height;
-    int code;       // base-point code 0-8
+    int code;  // base-point code 0-8
 };
 
 TextPlacement PlaceText(const TJGdata& g, const TJwwEntText& e) {
@@ -117,8 +117,11 @@ TextPlacement PlaceText(const TJGdata& g, const TJwwEntText& e) {
         scale = g.LGrpScale[lg];
     const double angle =
         e.x2 == 0 && e.y2 == 0 ? 0 : Degrees(std::atan2(e.y2, e.x2));
-    return {{e.x1, e.y1}, angle, PaperWidth(e.st, e.mw, e.md) * scale,
-            e.mh * scale, e.cc >= 0 && e.cc <= 8 ? e.cc : 0};
+    return {{e.x1, e.y1},
+            angle,
+            PaperWidth(e.st, e.mw, e.md) * scale,
+            e.mh * scale,
+            e.cc >= 0 && e.cc <= 8 ? e.cc : 0};
 }
 
 // The first pass: the box that holds everything drawn.
@@ -221,11 +224,20 @@ void AppendEscaped(std::string& out, std::u16string_view s) {
     }
     for (const char ch : Utf16ToUtf8(clean)) {
         switch (ch) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += ch;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += ch;
         }
     }
 }
@@ -301,7 +313,7 @@ public:
             } else {
                 s_ += " L";
                 XY(a.At(a.sa + a.sweep, inner));
-                const EllipseArc back{a.c, a.r, a.he, a.ka, a.sa + a.sweep,
+                const EllipseArc back{a.c,     a.r, a.he, a.ka, a.sa + a.sweep,
                                       -a.sweep};
                 ArcTo(back, inner);
             }
@@ -335,8 +347,9 @@ public:
             std::clamp(kMarkerRadius * std::fabs(scale), 1.0, 200.0);
         const double a = -Radians(angle);  // y down
         const auto at = [&](jwgmark::Point u) {
-            return std::pair{X(p) + r * (u.x * std::cos(a) + u.y * std::sin(a)),
-                             Y(p) + r * (u.x * std::sin(a) - u.y * std::cos(a))};
+            return std::pair{
+                X(p) + r * (u.x * std::cos(a) + u.y * std::sin(a)),
+                Y(p) + r * (u.x * std::sin(a) - u.y * std::cos(a))};
         };
         bool filled = false;
         Open("path", cls);
@@ -456,8 +469,9 @@ public:
 
 private:
     double X(Pt p) const { return kMargin + (p.x - lo_.x) * scale_; }
-    double Y(Pt p) const { return height_ - kScaleBarRoom - kMargin -
-                                  (p.y - lo_.y) * scale_; }
+    double Y(Pt p) const {
+        return height_ - kScaleBarRoom - kMargin - (p.y - lo_.y) * scale_;
+    }
 
     void Open(std::string_view element, std::string_view cls) {
         s_ += '<';
@@ -584,8 +598,7 @@ struct Draw {
               {{e.cx, e.cy}, e.cr, e.he, e.ka, e.sa, sweep == 0 ? 360 : sweep});
     }
     void operator()(const TJwwEntText& e) {
-        if (Drawable({e.x1, e.y1, e.x2, e.y2}))
-            Text(cls, e);
+        if (Drawable({e.x1, e.y1, e.x2, e.y2})) Text(cls, e);
     }
     // A text whose size cannot be drawn is drawn at its base point only.
     void Text(std::string_view textCls, const TJwwEntText& e) {
@@ -594,7 +607,8 @@ struct Draw {
         c.Text(textCls, Colour(e.att.Col), t, e.st);
     }
     void operator()(const TJwwEntPnt& e) {
-        if (Drawable({e.px, e.py})) c.Point(cls, Colour(e.att.Col), {e.px, e.py});
+        if (Drawable({e.px, e.py}))
+            c.Point(cls, Colour(e.att.Col), {e.px, e.py});
     }
     void operator()(const TJwwEntMark& e) {
         if (Drawable({e.px, e.py}))
@@ -605,8 +619,7 @@ struct Draw {
     void operator()(const TJwwEntDim& e) {
         const TJwwEntLine& l = e.lin;
         const TJwwEntText& t = e.txt;
-        if (!Drawable({l.x1, l.y1, l.x2, l.y2, t.x1, t.y1, t.x2, t.y2}))
-            return;
+        if (!Drawable({l.x1, l.y1, l.x2, l.y2, t.x1, t.y1, t.x2, t.y2})) return;
         c.BeginGroup(cls);
         c.Line("", Colour(l.att.Col), {l.x1, l.y1}, {l.x2, l.y2});
         Text("", t);
@@ -627,9 +640,9 @@ struct Draw {
         c.Polygon(cls, SolidColour(e.att, e.Color), ps);
     }
     void operator()(const TJwwEntSld4& e) {
-        if (!Drawable({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4}))
-            return;
-        const Pt ps[] = {{e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}};
+        if (!Drawable({e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4})) return;
+        const Pt ps[] = {
+            {e.x1, e.y1}, {e.x2, e.y2}, {e.x3, e.y3}, {e.x4, e.y4}};
         c.Polygon(cls, SolidColour(e.att, e.Color), ps);
     }
     // "sc" fills a sector of its ellipse, "se" a segment; "so" and "sg"
@@ -650,8 +663,8 @@ struct Draw {
 // Every entity of g in the order of its index.
 template <class Canvas>
 void DrawAll(Canvas& canvas, const TJGdata& g) {
-    const size_t n = std::min(static_cast<size_t>(std::max(g.EntN, 0)),
-                              g.EntNo.size());
+    const size_t n =
+        std::min(static_cast<size_t>(std::max(g.EntN, 0)), g.EntNo.size());
     for (size_t i = 0; i < n; ++i) {
         const TJwwEntNo& e = g.EntNo[i];
         jww::WithKind(e.yn, [&](const auto& kind) {
@@ -659,7 +672,8 @@ void DrawAll(Canvas& canvas, const TJGdata& g) {
             if (e.no < 0 || e.no >= g.*kind.count ||
                 static_cast<size_t>(e.no) >= array.size())
                 return;
-            Draw<Canvas>{canvas, g, kind.name}(array[static_cast<size_t>(e.no)]);
+            Draw<Canvas>{canvas, g,
+                         kind.name}(array[static_cast<size_t>(e.no)]);
         });
     }
 }
@@ -713,16 +727,16 @@ void WriteSvg(const TJGdata& selection, const TJGdata* answer,
     out << "</g>\n</svg>\n";
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int CmdSvg(const JwgArgs& args) {
     std::u16string answerFile, out;
     const jwg::Command cmd{
-        "svg", "[options] FILE",
+        "svg",
+        "[options] FILE",
         "Draws the exchange file FILE as the host would show it, as an SVG\n"
-        "picture: its entities in the host's colours, y up, with a scale bar.\n",
+        "picture: its entities in the host's colours, y up, with a scale "
+        "bar.\n",
         {
             {"--answer", "", "ANS",
              "draw the answer file ANS over it in one\nhighlight colour, each "
@@ -741,8 +755,8 @@ int CmdSvg(const JwgArgs& args) {
 
     TJGdata selection;
     TJGdata answer;
-    for (const auto& [name, g] : {std::pair{&file, &selection},
-                                  std::pair{&answerFile, &answer}}) {
+    for (const auto& [name, g] :
+         {std::pair{&file, &selection}, std::pair{&answerFile, &answer}}) {
         if (name->empty()) continue;
         const auto bytes = jwg::ReadInput(cmd.name, *name);
         if (!bytes) return jwg::kFailed;
@@ -757,5 +771,6 @@ int CmdSvg(const JwgArgs& args) {
     }
     std::ostringstream picture;
     WriteSvg(selection, over, picture);
-    return jwg::WriteOutput(cmd.name, out, picture.str(), nullptr);
+    const std::string bytes = picture.str();
+    return jwg::WriteOutput(cmd.name, out, plat::WholeBytes(bytes), nullptr);
 }

@@ -627,13 +627,18 @@ std::string TempName(const std::string& name, int attempt) {
            std::to_string(attempt);
 }
 
+// Writes every block of bytes at the file's position; false on any failure.
+bool WriteBlocks(int fd, const ByteProducer& bytes) {
+    return bytes([fd](std::string_view block) { return WriteAll(fd, block); });
+}
+
 // Fills the new file fd: the mode of the file it replaces (if any), the
 // bytes, and the bytes on disk.
-bool Fill(int fd, const std::string& name, std::string_view bytes) {
+bool Fill(int fd, const std::string& name, const ByteProducer& bytes) {
     struct stat st {};
     const bool modeOk =
         stat(name.c_str(), &st) != 0 || fchmod(fd, st.st_mode & 07777) == 0;
-    return modeOk && WriteAll(fd, bytes) && fsync(fd) == 0;
+    return modeOk && WriteBlocks(fd, bytes) && fsync(fd) == 0;
 }
 
 enum class Staged { Done, Failed, Unsupported };
@@ -643,7 +648,7 @@ enum class Staged { Done, Failed, Unsupported };
 // at all, so a process killed while writing leaves nothing behind.
 // Unsupported where the file system or kernel offers no unnamed files or
 // /proc is missing; nothing is left behind then either.
-Staged StageUnnamed(const std::string& name, std::string_view bytes,
+Staged StageUnnamed(const std::string& name, const ByteProducer& bytes,
                     std::string& temp) {
     const int fd = open(NativeFolder(name).c_str(),
                         O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
@@ -675,7 +680,7 @@ Staged StageUnnamed(const std::string& name, std::string_view bytes,
 
 // The same with a named temporary file from the start: a process killed
 // while writing leaves it behind.
-Staged StageNamed(const std::string& name, std::string_view bytes,
+Staged StageNamed(const std::string& name, const ByteProducer& bytes,
                   std::string& temp) {
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -693,7 +698,7 @@ Staged StageNamed(const std::string& name, std::string_view bytes,
 
 }  // namespace
 
-bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
+bool WriteFileReplace(const std::u16string& fn, const ByteProducer& bytes) {
     std::string name;
     if (!NativeName(fn, name)) return false;
     // The new file is made in the target's folder, so that the rename
@@ -707,7 +712,7 @@ bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
     return false;
 }
 
-bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
+bool WriteFileInPlace(const std::u16string& fn, const ByteProducer& bytes) {
     std::string name;
     if (!NativeName(fn, name)) return false;
     // Without O_NONBLOCK a FIFO of that name would block the open forever;
@@ -718,7 +723,7 @@ bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
     struct stat st {};
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
               fcntl(fd, F_SETFL, 0) == 0 && ftruncate(fd, 0) == 0;
-    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
+    ok = ok && WriteBlocks(fd, bytes) && fsync(fd) == 0;
     return close(fd) == 0 && ok;
 }
 

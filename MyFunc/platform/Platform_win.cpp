@@ -355,9 +355,14 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
+// Writes every block of bytes at the file's position; false on any failure.
+bool WriteBlocks(HANDLE h, const ByteProducer& bytes) {
+    return bytes([h](std::string_view block) { return WriteAll(h, block); });
+}
+
 }  // namespace
 
-bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
+bool WriteFileReplace(const std::u16string& fn, const ByteProducer& bytes) {
     if (!ValidName(fn)) return false;
     // A new file beside the target, so that the move stays on one volume.
     // It is marked for deletion while it is written; a system that cannot
@@ -366,7 +371,7 @@ bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
     Handle h(CreateTempBeside(fn, temp));
     if (!h.ok()) return false;
     const bool marked = SetDeletePending(h.get(), true);
-    bool ok = WriteAll(h.get(), bytes);
+    bool ok = WriteBlocks(h.get(), bytes);
     ok = FlushFileBuffers(h.get()) && ok;
     // A file still marked vanishes at the close: nothing to clean up.
     if (marked && !(ok && SetDeletePending(h.get(), false))) return false;
@@ -377,12 +382,12 @@ bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
     return ok;
 }
 
-bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
+bool WriteFileInPlace(const std::u16string& fn, const ByteProducer& bytes) {
     if (!ValidName(fn)) return false;
     Handle h(CreateFileW(Wide(fn), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.ok()) return false;
-    const bool ok = WriteAll(h.get(), bytes);
+    const bool ok = WriteBlocks(h.get(), bytes);
     return FlushFileBuffers(h.get()) && ok;
 }
 
@@ -403,7 +408,8 @@ bool WriteText(Stream stream, std::string_view utf8) {
     std::u16string text = Utf8ToUtf16(utf8);
     std::u16string_view rest = text;
     while (!rest.empty()) {
-        DWORD chunk = static_cast<DWORD>(rest.size() > 8192 ? 8192 : rest.size());
+        DWORD chunk =
+            static_cast<DWORD>(rest.size() > 8192 ? 8192 : rest.size());
         // Never cut a surrogate pair in two.
         if (chunk < rest.size() && rest[chunk - 1] >= 0xD800 &&
             rest[chunk - 1] <= 0xDBFF)

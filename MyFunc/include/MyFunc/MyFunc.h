@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "MyFunc/Platform.h"
+
 // One served base point of the placement run; `mode` is never set or read.
 struct T1pField {
     double x = 0.0;
@@ -45,7 +47,8 @@ bool DeleteFileSafe(const std::u16string& fn);
 // Writes fn whole or not at all: a new file renamed over it; where its
 // folder takes no new file, fn itself in place; when that fails too, fn
 // is deleted, so that no half-written file stays behind. True when the
-// bytes were written.
+// bytes were written. The producer may run twice (once per form).
+bool SaveFileWhole(const std::u16string& fn, const plat::ByteProducer& bytes);
 bool SaveFileWhole(const std::u16string& fn, std::string_view bytes);
 bool EscPressed();
 

@@ -1,13 +1,24 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
 #include "MyFunc/TextFile.h"
@@ -197,7 +208,8 @@ TEST_F(AnswerFile, LegacyCodePageWithQuestionMarks) {
 }
 
 TEST_F(AnswerFile, Cp932WithJapaneseText) {
-    if (!reader_test::LegacyIsCp932()) GTEST_SKIP() << "the legacy code page is not 932";
+    if (!reader_test::LegacyIsCp932())
+        GTEST_SKIP() << "the legacy code page is not 932";
     TJGdata g;
     g.S_Font(u"ＭＳ ゴシック");
     g.S_Text(0, 0, 0, 1, 0, u"①～髙");
@@ -276,6 +288,17 @@ TEST_F(AnswerFile, WrittenInPlaceWhereNoFileCanBeCreatedBesideIt) {
     g.S_Ten(1, 2);
     EXPECT_EQ(Save(g, longName), "pt 1 2\r\n");
     EXPECT_EQ(Names(dir_).size(), 1u) << "no temporary file is left";
+    // An answer of several blocks: the in-place form gets all of them
+    // again, after the new file beside it took them and then found no name.
+    TJGdata big;
+    std::string expected;
+    for (int i = 0; i < 60'000; ++i) {
+        big.S_Ten(i, 0);
+        expected += "pt " + std::to_string(i) + " 0\r\n";
+    }
+    ASSERT_GT(expected.size(), 2 * jww::kAnswerBlockBytes);
+    EXPECT_EQ(Save(big, longName), expected);
+    EXPECT_EQ(Names(dir_).size(), 1u) << "no temporary file is left";
 
     const fs::path ro = dir_ / "ro";
     fs::create_directory(ro);
@@ -286,6 +309,32 @@ TEST_F(AnswerFile, WrittenInPlaceWhereNoFileCanBeCreatedBesideIt) {
     EXPECT_EQ(Names(ro), std::set<std::string>{"JWC_TEMP.TXT"});
     fs::permissions(ro, fs::perms::owner_all, fs::perm_options::replace);
 }
+
+#ifndef _WIN32
+// A write that fails after the first block (a file-size limit, as a disk
+// that fills up): the new file beside the host's, and then the host's own
+// file written in place, both stop partway, and neither stays behind.
+TEST_F(AnswerFile, FailingAfterTheFirstBlockLeavesNoPartOfIt) {
+    WriteBytes(Target(), "hq\r\nch 0 0 1 0 \"old\r\n");
+    TJGdata g;
+    for (int i = 0; i < 60'000; ++i) g.S_Ten(i, 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit =
+            jww::kAnswerBlockBytes + jww::kAnswerBlockBytes / 2;
+        const rlimit r{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(90);
+        g.SaveTempFile(Target().u16string());
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(fs::is_empty(dir_)) << "no host's file, no part of the answer";
+}
+#endif
 
 // The answer is written line by line where lines are ASCII and through
 // the encoder in blocks where they are not; either way it is the whole
@@ -320,6 +369,62 @@ TEST(WriterBuffer, LargeAnswerOfMixedLinesIsTheWholeTextEncoded) {
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+}
+
+// The answer handed over in blocks: each ends at a line end, and together
+// they are the whole text encoded at once, wherever a block ends next to a
+// line of other units than ASCII (the legacy code page, 932 here, and
+// UTF-8).
+TEST(WriterBuffer, AnswerInBlocksIsTheWholeTextEncoded) {
+    const std::vector<std::u16string> lines = {
+        u"pt 1 2",
+        u"ch 0 0 1 0 \"通り芯",
+        u"pt 3 4",
+        u"cn\"$ＭＳ ゴシック",
+        u"ch 0 0 1 0 \"①～髙\U0001F600",
+        u"",
+        u"ch 1 1 1 0 \"a한",
+        u"pt 5 6",
+    };
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "legacy");
+        TJGdata g;
+        g.MojiCode = utf8;
+        std::u16string text;
+        for (const auto& line : lines) {
+            g.SendMem(line);
+            text += line + u"\r\n";
+        }
+        const std::string whole = plat::EncodeText(text, utf8);
+        for (size_t blockBytes = 1; blockBytes <= whole.size() + 1;
+             ++blockBytes) {
+            std::string joined;
+            int32_t blocks = 0;
+            ASSERT_TRUE(jww::WriteAnswer(
+                g,
+                [&](std::string_view block) {
+                    EXPECT_TRUE(block.ends_with("\r\n")) << blockBytes;
+                    joined += block;
+                    ++blocks;
+                    return true;
+                },
+                blockBytes));
+            ASSERT_EQ(joined, whole) << blockBytes;
+            if (blockBytes < 8) {
+                EXPECT_GT(blocks, 4) << blockBytes;  // a block per line
+            }
+        }
+        // A refused block ends the answer there.
+        int32_t offered = 0;
+        EXPECT_FALSE(jww::WriteAnswer(
+            g,
+            [&](std::string_view) {
+                ++offered;
+                return false;
+            },
+            8));
+        EXPECT_EQ(offered, 1);
+    }
 }
 
 TEST(WriterBuffer, BrokenTextIsWrittenBackAsValidBytes) {

@@ -234,19 +234,34 @@ TEST(PlacementRun, ProgressCaptionsEndEachPhase) {
     EXPECT_EQ(shown, std::vector<std::u16string>{u"ファイル生成中です"});
 }
 
-TEST(ProgressLabel, RepaintsAtMostEvery50Milliseconds) {
+TEST(ProgressLabel, RepaintsAtMostEvery50MillisecondsReadingTheClockRarely) {
+    constexpr int32_t k = TProgressLabel::kClockSteps;
+    constexpr int32_t n = 10 * k;
+    // Every entity takes 30 ms / k: between two readings of the clock
+    // (every k-th entity) about 30 ms pass.
+    const auto perStep =
+        std::chrono::nanoseconds(std::chrono::milliseconds(30)) / k;
     auto now = std::chrono::steady_clock::time_point{};
+    int32_t reads = 0;
     std::vector<std::u16string> shown;
     TProgressLabel progress(
         [&](const std::u16string& c) { shown.push_back(c); },
-        [&] { return now; });
-    for (int i = 1; i <= 10; ++i) {
-        progress.Step(u"p", i, 10);
-        now += std::chrono::milliseconds(20);
+        [&] {
+            ++reads;
+            return now;
+        });
+    for (int32_t i = 1; i <= n; ++i) {
+        progress.Step(u"p", i, n);
+        now += perStep;
     }
-    // Shown at 0 ms (first), 60 ms (i = 4), 120 ms (i = 7), 180 ms (last).
-    EXPECT_EQ(shown, (std::vector<std::u16string>{u"p(1／10)", u"p(4／10)",
-                                                  u"p(7／10)", u"p(10／10)"}));
+    const auto caption = [](int32_t i) {
+        return u"p(" + IntToText(i) + u"／" + IntToText(n) + u")";
+    };
+    // The first, then every second reading (60 ms apart), and the last.
+    EXPECT_EQ(shown, (std::vector<std::u16string>{
+                         caption(1), caption(2 * k), caption(4 * k),
+                         caption(6 * k), caption(8 * k), caption(n)}));
+    EXPECT_EQ(reads, 1 + n / k);  // the first entity and every k-th
 }
 
 TEST(BasePointSet, GrowsByOneHundredAndKeepsOrder) {

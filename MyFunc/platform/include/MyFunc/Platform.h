@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,16 +39,35 @@ bool IsPathSeparator(char16_t c);
 // Reads a whole file's bytes; false when it cannot be opened or read.
 bool ReadFileBytes(const std::u16string& fn, std::string& bytes);
 
+// Bytes handed over a block at a time, so that a large output never has
+// to be held whole. A producer passes its blocks in order to the sink and
+// stops as soon as the sink refuses one (returns false); it returns
+// whether every block was taken. It may be run again and then gives the
+// same bytes.
+using ByteSink = std::function<bool(std::string_view block)>;
+using ByteProducer = std::function<bool(const ByteSink& sink)>;
+
+// A producer of bytes held whole: one block. The bytes must outlive it.
+inline ByteProducer WholeBytes(std::string_view bytes) {
+    return [bytes](const ByteSink& sink) { return sink(bytes); };
+}
+
 // Replaces fn with the bytes: written to a new file in the same folder,
 // then renamed over fn in one step. The new file has no name while it is
 // written (Linux: an unnamed file; Windows: one marked for deletion), so
 // that a process killed meanwhile leaves none behind. On failure no new
 // file remains and false is returned; fn itself is not touched.
-bool WriteFileReplace(const std::u16string& fn, std::string_view bytes);
+bool WriteFileReplace(const std::u16string& fn, const ByteProducer& bytes);
+inline bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
+    return WriteFileReplace(fn, WholeBytes(bytes));
+}
 
 // Creates or truncates fn (a regular file) and writes the bytes into it;
 // false when that fails, which may leave fn partly written.
-bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes);
+bool WriteFileInPlace(const std::u16string& fn, const ByteProducer& bytes);
+inline bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
+    return WriteFileInPlace(fn, WholeBytes(bytes));
+}
 
 // Legacy code page conversions: the system's ANSI code page on Windows;
 // elsewhere code page 932 read and written as Windows does, or the code
