@@ -95,7 +95,8 @@ private:
     static bool SpellsZero(std::u16string_view s) {
         bool zero = false;
         for (const char16_t c : s) {
-            if (c == u'0') zero = true;
+            if (c == u'0')
+                zero = true;
             else if (std::u16string_view(u"+-.eE$xX").find(c) ==
                      std::u16string_view::npos)
                 return false;
@@ -891,7 +892,7 @@ void NoteUndecodableLines(std::string_view bytes, TJwwReadObserver& observer) {
         for (; counted < at; ++counted) {
             const char c = bytes[counted];
             if (c == '\n' || (c == '\r' && (counted + 1 == bytes.size() ||
-                                             bytes[counted + 1] != '\n')))
+                                            bytes[counted + 1] != '\n')))
                 ++line;
         }
         observer.Note({line, TJwwReadProblem::NotInCodePage, -1, 0, 0, {}, {}});
@@ -914,12 +915,12 @@ int TokensNeeded(const LineTokens& t) {
 }
 
 // ApplyLine, telling the observer what it ignores or reads only partly.
-void ApplyWatchedLine(TJGdata& g, const LineTokens& t,
-                      std::u16string_view line, Watch& w) {
+void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
+                      Watch& w) {
     ++w.line;
     if (t.Blank()) return;
-    TJwwReadNote note{w.line, TJwwReadProblem::UnknownCode, -1, t.Count(), 0,
-                      line, {}};
+    TJwwReadNote note{
+        w.line, TJwwReadProblem::UnknownCode, -1, t.Count(), 0, line, {}};
     const auto tell = [&](TJwwReadProblem why, int token) {
         note.problem = why;
         note.token = token;
@@ -957,8 +958,13 @@ bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
         if (end >= text.size()) break;
         if (text[end] == u'\0') {
             if (watch)
-                watch->observer.Note({watch->line, TJwwReadProblem::NulEndsText,
-                                      -1, tokens.Count(), 0, {}, {}});
+                watch->observer.Note({watch->line,
+                                      TJwwReadProblem::NulEndsText,
+                                      -1,
+                                      tokens.Count(),
+                                      0,
+                                      {},
+                                      {}});
             return false;
         }
         pos = end + 1;

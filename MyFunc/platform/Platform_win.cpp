@@ -403,7 +403,8 @@ bool WriteText(Stream stream, std::string_view utf8) {
     std::u16string text = Utf8ToUtf16(utf8);
     std::u16string_view rest = text;
     while (!rest.empty()) {
-        DWORD chunk = static_cast<DWORD>(rest.size() > 8192 ? 8192 : rest.size());
+        DWORD chunk =
+            static_cast<DWORD>(rest.size() > 8192 ? 8192 : rest.size());
         // Never cut a surrogate pair in two.
         if (chunk < rest.size() && rest[chunk - 1] >= 0xD800 &&
             rest[chunk - 1] <= 0xDBFF)
