@@ -999,14 +999,18 @@ void TJGdata::ReadTempBytes(std::string_view bytes,
         if (blocks.encoding() == plat::TextEncoding::Legacy)
             NoteUndecodableLines(bytes, *observer);
     }
+    std::vector<plat::MemoryRange> fresh;
     if (blocks.encoding() == plat::TextEncoding::Legacy || MojiCode) {
         const KindCounts k = CountKinds(bytes);
-        jww::Reserve(EntNo, EntN, k.entities);
-        jww::ForEachKind([this, &k](const auto& kind) {
-            jww::Reserve(this->*kind.array, this->*kind.count,
-                         k.byKind[kind.code]);
+        fresh.push_back(jww::Reserve(EntNo, EntN, k.entities));
+        jww::ForEachKind([this, &k, &fresh](const auto& kind) {
+            fresh.push_back(jww::Reserve(this->*kind.array, this->*kind.count,
+                                         k.byKind[kind.code]));
         });
     }
+    // The reserved arrays are faulted in while the lines fill them; the
+    // counts are upper bounds, so they never move while that goes on.
+    const plat::PrefaultAhead prefault(std::move(fresh));
     std::u16string block;
     while (blocks.Next(block))
         if (!ReadLines(*this, block, watch ? &*watch : nullptr))
