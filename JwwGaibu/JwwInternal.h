@@ -39,19 +39,22 @@ void GrowFor(std::vector<T>& array, size_t count) {
 
 // Room for `more` further elements beyond `count`, rounded up to the
 // growth step, reserved at once. Only a hint: where the system refuses
-// that much room, the array grows step by step as before.
+// that much room, the array grows step by step as before. Returns the
+// fresh room, not yet touched, or an empty range when none was reserved.
 template <class T>
-void Reserve(std::vector<T>& array, int32_t count, size_t more) {
-    if (more == 0) return;
+plat::MemoryRange Reserve(std::vector<T>& array, int32_t count, size_t more) {
+    if (more == 0) return {};
     const size_t want =
         GrowthStep(static_cast<size_t>(std::max(count, 0)) + more);
-    if (want <= array.capacity()) return;
+    if (want <= array.capacity()) return {};
     try {
         array.reserve(want);
     } catch (const std::exception&) {
-        return;  // std::bad_alloc or std::length_error: no room reserved
+        return {};  // std::bad_alloc or std::length_error: no room reserved
     }
     plat::AdviseLargePages(array.data(), array.capacity() * sizeof(T));
+    return {array.data() + array.size(),
+            (array.capacity() - array.size()) * sizeof(T)};
 }
 
 // The append procedure shared by the reader and the builder: the index

@@ -95,7 +95,8 @@ private:
     static bool SpellsZero(std::u16string_view s) {
         bool zero = false;
         for (const char16_t c : s) {
-            if (c == u'0') zero = true;
+            if (c == u'0')
+                zero = true;
             else if (std::u16string_view(u"+-.eE$xX").find(c) ==
                      std::u16string_view::npos)
                 return false;
@@ -184,15 +185,23 @@ void LineTokens::Split(std::u16string_view text, size_t pos) {
 // arrays' lengths keep their steps of 1000.
 struct KindCounts {
     std::array<size_t, jww::kKindCount + 1> byKind{};  // by kind code
+    // Counts that another kind shares ("ci" is a circle or an arc), that
+    // pair two lines or that take a curve's points for lines: they may stay
+    // well above the entities made.
+    std::array<bool, jww::kKindCount + 1> shared{};
     size_t entities = 0;  // lines that may append an entity
 };
 
 KindCounts CountKinds(std::string_view bytes) {
     KindCounts k;
     size_t cs = 0, msg = 0;  // a dimension is a "cs" text after a "msg"
+    bool curves = false;     // a curve's points are counted as lines
     const auto entity = [&k](std::initializer_list<int32_t> kinds) {
         ++k.entities;
-        for (const int32_t kind : kinds) ++k.byKind[kind];
+        for (const int32_t kind : kinds) {
+            ++k.byKind[kind];
+            if (kinds.size() > 1) k.shared[kind] = true;
+        }
     };
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
@@ -215,6 +224,7 @@ KindCounts CountKinds(std::string_view bytes) {
                 break;
             case 'p':
                 if (c1 == 't') entity({JwwKind::Pnt, JwwKind::Mark});
+                curves |= c1 == 'l';
                 break;
             case 'B':
                 if (c1 == 'L') entity({JwwKind::Blk});
@@ -250,6 +260,9 @@ KindCounts CountKinds(std::string_view bytes) {
         p = static_cast<const char*>(lf) + 1;
     }
     k.byKind[JwwKind::Dim] = std::min(cs, msg);
+    k.shared[JwwKind::Dim] = true;
+    k.shared[JwwKind::Text] = k.byKind[JwwKind::Dim] > 0;  // a "cs" of each
+    k.shared[JwwKind::Line] = curves;  // more points than lines
     return k;
 }
 
@@ -891,7 +904,7 @@ void NoteUndecodableLines(std::string_view bytes, TJwwReadObserver& observer) {
         for (; counted < at; ++counted) {
             const char c = bytes[counted];
             if (c == '\n' || (c == '\r' && (counted + 1 == bytes.size() ||
-                                             bytes[counted + 1] != '\n')))
+                                            bytes[counted + 1] != '\n')))
                 ++line;
         }
         observer.Note({line, TJwwReadProblem::NotInCodePage, -1, 0, 0, {}, {}});
@@ -914,12 +927,12 @@ int TokensNeeded(const LineTokens& t) {
 }
 
 // ApplyLine, telling the observer what it ignores or reads only partly.
-void ApplyWatchedLine(TJGdata& g, const LineTokens& t,
-                      std::u16string_view line, Watch& w) {
+void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
+                      Watch& w) {
     ++w.line;
     if (t.Blank()) return;
-    TJwwReadNote note{w.line, TJwwReadProblem::UnknownCode, -1, t.Count(), 0,
-                      line, {}};
+    TJwwReadNote note{
+        w.line, TJwwReadProblem::UnknownCode, -1, t.Count(), 0, line, {}};
     const auto tell = [&](TJwwReadProblem why, int token) {
         note.problem = why;
         note.token = token;
@@ -957,8 +970,13 @@ bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
         if (end >= text.size()) break;
         if (text[end] == u'\0') {
             if (watch)
-                watch->observer.Note({watch->line, TJwwReadProblem::NulEndsText,
-                                      -1, tokens.Count(), 0, {}, {}});
+                watch->observer.Note({watch->line,
+                                      TJwwReadProblem::NulEndsText,
+                                      -1,
+                                      tokens.Count(),
+                                      0,
+                                      {},
+                                      {}});
             return false;
         }
         pos = end + 1;
@@ -993,14 +1011,20 @@ void TJGdata::ReadTempBytes(std::string_view bytes,
         if (blocks.encoding() == plat::TextEncoding::Legacy)
             NoteUndecodableLines(bytes, *observer);
     }
+    // The reserved arrays are faulted in while the lines fill them; the
+    // counts are upper bounds, so they never move while that goes on. A
+    // shared count's room is left alone: much of it may never be used.
+    std::vector<plat::MemoryRange> fresh;
     if (blocks.encoding() == plat::TextEncoding::Legacy || MojiCode) {
         const KindCounts k = CountKinds(bytes);
-        jww::Reserve(EntNo, EntN, k.entities);
-        jww::ForEachKind([this, &k](const auto& kind) {
-            jww::Reserve(this->*kind.array, this->*kind.count,
-                         k.byKind[kind.code]);
+        fresh.push_back(jww::Reserve(EntNo, EntN, k.entities));
+        jww::ForEachKind([this, &k, &fresh](const auto& kind) {
+            const plat::MemoryRange room = jww::Reserve(
+                this->*kind.array, this->*kind.count, k.byKind[kind.code]);
+            if (!k.shared[kind.code]) fresh.push_back(room);
         });
     }
+    const plat::PrefaultAhead prefault(std::move(fresh));
     std::u16string block;
     while (blocks.Next(block))
         if (!ReadLines(*this, block, watch ? &*watch : nullptr))

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -596,6 +598,59 @@ void AdviseLargePages(void* p, size_t bytes) {
 #else
     (void)p;
     (void)bytes;
+#endif
+}
+
+namespace {
+
+// The prefaulting's step, one large page: the owner's first touches
+// follow closely, and a stop request is seen soon. Less than one step in
+// all is not worth a thread.
+constexpr uintptr_t kPrefaultStep = uintptr_t{2} << 20;
+
+}  // namespace
+
+PrefaultAhead::PrefaultAhead(std::vector<MemoryRange> ranges) {
+#ifdef MADV_POPULATE_WRITE
+    size_t total = 0;
+    for (const MemoryRange& range : ranges) total += range.bytes;
+    if (total < kPrefaultStep) return;
+    try {
+        thread_ =
+            std::thread([this, ranges = std::move(ranges)] { Run(ranges); });
+    } catch (const std::exception&) {
+        // no thread to be had (std::system_error, std::bad_alloc): no hint
+    }
+#else
+    (void)ranges;
+#endif
+}
+
+PrefaultAhead::~PrefaultAhead() {
+    stop_.store(true, std::memory_order_relaxed);
+    if (thread_.joinable()) thread_.join();
+}
+
+void PrefaultAhead::Run(const std::vector<MemoryRange>& ranges) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    for (const MemoryRange& range : ranges) {
+        if (range.bytes == 0) continue;
+        // Whole pages that hold a byte of the range: all of them mapped.
+        const auto begin = reinterpret_cast<uintptr_t>(range.begin);
+        const uintptr_t first = begin & ~(page - 1);
+        const uintptr_t end = begin + range.bytes;
+        for (uintptr_t at = first; at < end; at += kPrefaultStep) {
+            if (stop_.load(std::memory_order_relaxed)) return;
+            const uintptr_t length = std::min(kPrefaultStep, end - at);
+            // An older kernel (EINVAL) or no memory left (ENOMEM): stop.
+            if (madvise(reinterpret_cast<void*>(at), length,
+                        MADV_POPULATE_WRITE) != 0)
+                return;
+        }
+    }
+#else
+    (void)ranges;
 #endif
 }
 

@@ -218,6 +218,12 @@ size_t FindUndecodableLegacy(std::string_view bytes) {
 // Large pages need a privilege on Windows; the hint is not given there.
 void AdviseLargePages(void*, size_t) {}
 
+// Windows has no call that faults fresh committed memory in without
+// touching it from this process, and the gain there is unmeasured: none.
+PrefaultAhead::PrefaultAhead(std::vector<MemoryRange>) {}
+PrefaultAhead::~PrefaultAhead() = default;
+void PrefaultAhead::Run(const std::vector<MemoryRange>&) {}
+
 void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
     out.reserve(out.size() + bytes.size());
     while (!bytes.empty()) {

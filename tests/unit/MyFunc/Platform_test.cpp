@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/TextFile.h"
@@ -15,6 +20,7 @@
 
 #ifndef _WIN32
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -349,5 +355,69 @@ TEST(Keyboard, EscIsNotHeldWithoutAKeyboard) {
     EXPECT_FALSE(plat::EscDown());
     EXPECT_FALSE(EscPressed());
 }
+
+TEST(Prefault, KeepsContentsOfEveryRange) {
+    // Larger than a prefaulting step, so that the second thread runs, and
+    // written before: prefaulting must not clear pages already in use.
+    std::vector<unsigned char> buffer(5 << 20);
+    std::iota(buffer.begin(), buffer.end(), static_cast<unsigned char>(7));
+    const std::vector<unsigned char> before = buffer;
+    unsigned char* const p = buffer.data();
+    const std::vector<plat::MemoryRange> ranges = {
+        {p, buffer.size()},
+        {p + 3, 4099},  // unaligned both ends, across a page
+        {p + 17, 0},
+        {nullptr, 0},
+        {p + buffer.size() - 1, 1},  // the last byte alone
+    };
+    {
+        const plat::PrefaultAhead prefault(ranges);
+        // Joined before the buffer is looked at or released.
+    }
+    EXPECT_TRUE(buffer == before);
+    // Nothing worth a thread, or nothing at all: harmless too.
+    { const plat::PrefaultAhead small({{p + 5, 100}}); }
+    { const plat::PrefaultAhead none({}); }
+    EXPECT_TRUE(buffer == before);
+}
+
+#ifdef __linux__
+// Whether every page of the mapping is in memory.
+bool AllResident(void* map, size_t bytes) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in((bytes + page - 1) / page);
+    if (mincore(map, bytes, in.data()) != 0) return false;
+    for (unsigned char c : in)
+        if (!(c & 1)) return false;
+    return true;
+}
+
+TEST(Prefault, FaultsFreshMemoryInAndARefusalIsHarmless) {
+    constexpr size_t kBytes = 6 << 20;
+    void* const map = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    ASSERT_FALSE(AllResident(map, kBytes));
+    // A range that cannot be written comes last: the system refuses it.
+    void* const hole =
+        mmap(nullptr, kBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(hole, MAP_FAILED);
+    bool resident = false;
+    {
+        const plat::PrefaultAhead prefault({{map, kBytes}, {hole, kBytes}});
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(resident = AllResident(map, kBytes)) &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(resident);
+    const auto* bytes = static_cast<const unsigned char*>(map);
+    EXPECT_EQ(std::count(bytes, bytes + kBytes, 0), static_cast<long>(kBytes));
+    EXPECT_FALSE(AllResident(hole, kBytes));
+    munmap(map, kBytes);
+    munmap(hole, kBytes);
+}
+#endif
 
 }  // namespace

@@ -3,10 +3,13 @@
 // Platform_win.cpp.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace plat {
 
@@ -90,6 +93,33 @@ bool LegacyKeepsAscii();
 // machine every first touch of a small page is costly. Only a hint; it
 // changes no content and may do nothing.
 void AdviseLargePages(void* p, std::size_t bytes);
+
+// A stretch of memory: `bytes` bytes from `begin`.
+struct MemoryRange {
+    void* begin = nullptr;
+    std::size_t bytes = 0;
+};
+
+// Faults fresh memory in on a second thread while this one goes on to
+// fill it, so that the system's cost of a first touch is paid beside the
+// work instead of in its way. The contents stay as they are (pages already
+// written too). The ranges must stay allocated while the object lives: its
+// destruction stops the thread and waits for it. Only a hint: it stops at
+// the first refusal of the system and does nothing where the system cannot
+// fault memory in without writing it.
+class PrefaultAhead {
+public:
+    explicit PrefaultAhead(std::vector<MemoryRange> ranges);
+    ~PrefaultAhead();
+    PrefaultAhead(const PrefaultAhead&) = delete;
+    PrefaultAhead& operator=(const PrefaultAhead&) = delete;
+
+private:
+    void Run(const std::vector<MemoryRange>& ranges);
+
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 // Standard output and standard error of a command-line program.
 enum class Stream { Out, Err };
