@@ -328,6 +328,9 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                         int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
     if (Zusun) SendMem(u"bz");
     const int32_t n = IndexLength(*this);
+    // At least a line per entity: room for them at once, so that a large
+    // selection's answer is not copied while it grows.
+    ReserveMem(static_cast<size_t>(n));
     bool stopped = false;
 
     // First pass: everything but the curve lines, in index order; the curve
