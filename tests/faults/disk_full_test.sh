@@ -96,7 +96,9 @@ rm -f "$full/filler" "$full/drawing.txt"
 
 # Without /proc no unnamed file can be given a name: the answer goes
 # through a named temporary file instead. (The sanitizers need /proc.)
-if ! ldd "$jwg" 2>/dev/null | grep -q libasan; then
+# ldd's whole output first: with pipefail, "ldd | grep -q" fails at random
+# when grep stops reading before ldd has written everything.
+if ! grep -q libasan <<<"$(ldd "$jwg" 2>/dev/null)"; then
   mount -t tmpfs -o size=4k tmpfs /proc
   cp "$work/in/host.txt" "$full/JWC_TEMP.TXT"
   expect 0 "$full/JWC_TEMP.TXT"
