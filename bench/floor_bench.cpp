@@ -8,13 +8,16 @@
 // meets it: on a virtual machine most of that time is the system's first
 // touch of the pages. "warm" builds them in memory touched before. The
 // gap between the two is what first touch costs the run; "warm" is the
-// least work the records take.
+// least work the records take. BM_FirstTouch times the first touch alone.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "GeneratedDrawing.h"
 #include "JwwGaibu/JwwInternal.h"
+#include "MyFunc/Platform.h"
 
 namespace {
 
@@ -56,8 +59,29 @@ void BM_TextRecords(benchmark::State& state) {
         (1 << 20);
 }
 
+// The first touch alone: MiB of new memory written once, with or without
+// the large-page advice the big arrays get. A block this large comes from
+// the system and goes back to it, so every iteration meets fresh pages.
+void BM_FirstTouch(benchmark::State& state) {
+    const size_t bytes = static_cast<size_t>(state.range(0)) << 20;
+    for (auto _ : state) {
+        std::unique_ptr<char[]> block(new char[bytes]);
+        if (state.range(1) != 0) plat::AdviseLargePages(block.get(), bytes);
+        std::memset(block.get(), 1, bytes);
+        benchmark::DoNotOptimize(block.get());
+        state.PauseTiming();
+        block.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
 }  // namespace
 
+BENCHMARK(BM_FirstTouch)
+    ->ArgsProduct({{300}, {0, 1}})
+    ->ArgNames({"MiB", "large"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextRecords)
     ->ArgsProduct({{1000, 1000000}, {0, 1}})
     ->ArgNames({"n", "warm"})
