@@ -69,10 +69,9 @@ void BM_FormatBaseline_ToChars(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatBaseline_ToChars);
 
-void BM_AppendFloatText(benchmark::State& state) {
-    const auto texts = SampleNumbers();
-    std::vector<double> values;
-    for (const auto& s : texts) values.push_back(std::stod(s) / 3.0);
+// AppendFloatText over 1024 values, one after another.
+void TimeAppendFloatText(benchmark::State& state,
+                         const std::vector<double>& values) {
     size_t i = 0;
     std::u16string out;
     for (auto _ : state) {
@@ -80,6 +79,13 @@ void BM_AppendFloatText(benchmark::State& state) {
         AppendFloatText(out, values[i++ & 1023]);
         benchmark::DoNotOptimize(out.data());
     }
+}
+
+void BM_AppendFloatText(benchmark::State& state) {
+    const auto texts = SampleNumbers();
+    std::vector<double> values;
+    for (const auto& s : texts) values.push_back(std::stod(s) / 3.0);
+    TimeAppendFloatText(state, values);
 }
 BENCHMARK(BM_AppendFloatText);
 
@@ -98,13 +104,7 @@ void BM_AppendFloatText_Usual(benchmark::State& state) {
         std::from_chars(buf, r.ptr, v);
         values.push_back(v);
     }
-    size_t i = 0;
-    std::u16string out;
-    for (auto _ : state) {
-        out.clear();
-        AppendFloatText(out, values[i++ & 1023]);
-        benchmark::DoNotOptimize(out.data());
-    }
+    TimeAppendFloatText(state, values);
 }
 BENCHMARK(BM_AppendFloatText_Usual)->DenseRange(0, 8, 2)->ArgName("decimals");
 
