@@ -129,10 +129,6 @@ void PrintCheck(const CheckReport& report, std::ostream& out) {
     out.write(s.data(), static_cast<std::streamsize>(s.size()));
 }
 
-namespace {
-
-}  // namespace
-
 int CmdCheck(const JwgArgs& args) {
     const jwg::Command cmd{
         "check", "FILE",
@@ -142,10 +138,8 @@ int CmdCheck(const JwgArgs& args) {
         {},
         "Exit: 0 every line read, 1 something was not (or FILE cannot be\n"
         "read), 2 wrong command line.\n"};
-    JwgArgs operands;
     std::u16string file;
-    if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
-    if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
+    if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
     const auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
     const CheckReport report = CheckBytes(*bytes);

@@ -156,6 +156,13 @@ std::optional<int> OneFile(const Command& cmd, const Args& operands,
     return std::nullopt;
 }
 
+std::optional<int> ParseOneFile(const Command& cmd, const Args& args,
+                                std::u16string& file) {
+    Args operands;
+    if (const auto exit = Parse(cmd, args, operands)) return exit;
+    return OneFile(cmd, operands, file);
+}
+
 // ---- Values --------------------------------------------------------------
 
 std::optional<int32_t> WholeNumber(std::u16string_view text) {

@@ -71,6 +71,11 @@ std::optional<int> Parse(const Command& cmd, const Args& args, Args& operands);
 std::optional<int> OneFile(const Command& cmd, const Args& operands,
                            std::u16string& file);
 
+// Parse, then OneFile: the command line of a subcommand that takes one
+// FILE. Returns the exit code when the command ends here.
+std::optional<int> ParseOneFile(const Command& cmd, const Args& args,
+                                std::u16string& file);
+
 // The options that several subcommands share, worded once.
 // -o, --output OUT: where the result goes instead of over FILE ("-" for
 // standard output); what names the result ("the answer", "the picture").

@@ -396,10 +396,8 @@ int CmdDump(const JwgArgs& args) {
         "container as JSON (UTF-8): header values, current settings, layer\n"
         "tables, indicated points and every entity in index order.\n",
         {}, ""};
-    JwgArgs operands;
     std::u16string file;
-    if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
-    if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
+    if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
     const auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
     TJGdata g;

@@ -147,10 +147,8 @@ int CmdPlace(const JwgArgs& args) {
         },
         "Exit: 0 written, 1 not written (FILE as it was), 2 wrong command "
         "line.\n"};
-    JwgArgs operands;
     std::u16string file;
-    if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
-    if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
+    if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
     auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
     const bool inPlace = out.empty();

@@ -76,10 +76,8 @@ int CmdReemit(const JwgArgs& args) {
         "An option not given, or given as -1, keeps each entity's own value.\n"
         "Exit: 0 written, 1 not written (FILE as it was), 2 wrong command\n"
         "line, 130 interrupted.\n"};
-    JwgArgs operands;
     std::u16string file;
-    if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
-    if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
+    if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
     if (solidColour && a[2] != 10)
         return jwg::UsageError(cmd.name, "--scol only applies with --col 10");
     auto bytes = jwg::ReadInput(cmd.name, file);

@@ -402,9 +402,8 @@ public:
             XY(t.base);
             s_ += ")\"";
         }
-        s_ += " fill=\"";
-        s_ += answer_ ? kHighlight : colour;
-        s_ += "\" xml:space=\"preserve\">";
+        FillOnly(colour);
+        s_ += " xml:space=\"preserve\">";
         AppendEscaped(s_, text);
         s_ += "</text>\n";
         Flush();
@@ -418,9 +417,8 @@ public:
         Attr("x", X(p) + 4);
         Attr("y", Y(p) - 4);
         Attr("font-size", kLabelSize);
-        s_ += " fill=\"";
-        s_ += answer_ ? kHighlight : colour;
-        s_ += "\">";
+        FillOnly(colour);
+        s_ += '>';
         AppendEscaped(s_, name);
         s_ += "</text>\n";
         EndGroup();
@@ -748,10 +746,8 @@ int CmdSvg(const JwgArgs& args) {
              jwg::FileName(out)},
         },
         ""};
-    JwgArgs operands;
     std::u16string file;
-    if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
-    if (const auto exit = jwg::OneFile(cmd, operands, file)) return *exit;
+    if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
 
     TJGdata selection;
     TJGdata answer;
