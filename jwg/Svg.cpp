@@ -37,7 +37,6 @@ constexpr double kLabelSize = 11;     // px, block names and the scale bar
 // Coordinates beyond this are not drawn: they would crush the rest of the
 // picture into one pixel (and non-finite ones cannot be written).
 constexpr double kFar = 1e15;
-constexpr std::string_view kHighlight = "#ff0066";
 
 struct Pt {
     double x, y;
@@ -100,15 +99,28 @@ double PaperWidth(std::u16string_view s, double mw, double md) {
 // its vector. Its size is the text kind's on paper, in the drawing at the
 // scale of its layer group, unless the host gave the drawing in paper
 // millimetres ("bz"). The base-point code (cc) says where the base point
-// lies on the text: 0-2 along its bottom (left, centre, right), 3-5
-// along its middle, 6-8 along its top.
+// lies on the text's box: 0-2 along its bottom (left, centre, right),
+// 3-5 along its middle, 6-8 along its top, the box's bottom running along
+// the vector. A vertical text ("cv") fills the same box in one column:
+// its glyphs stand upright towards the vector and follow one another from
+// the vector's end down to its start.
 struct TextPlacement {
     Pt base;
     double angle;   // degrees, counter-clockwise
-    double length;  // along the text
-    double height;
-    int code;  // base-point code 0-8
+    double height;  // 0: no size of its own
+    double aspect;  // the length along the vector per unit of height
+    int code;       // base-point code 0-8
+    bool vertical;
+
+    // The height drawn: at least minHeight (0: true to scale), but grown
+    // no longer than the picture is wide, however narrow its characters.
+    double Drawn(double minHeight) const {
+        const double longest = minHeight * (kPictureSize / kMinTextSize);
+        return std::max(height, std::min(minHeight, longest / aspect));
+    }
 };
+
+constexpr int32_t kVerticalText = 1;  // the reader's number for "cv"
 
 TextPlacement PlaceText(const TJGdata& g, const TJwwEntText& e) {
     double scale = 1;
@@ -117,16 +129,41 @@ TextPlacement PlaceText(const TJGdata& g, const TJwwEntText& e) {
         scale = g.LGrpScale[lg];
     const double angle =
         e.x2 == 0 && e.y2 == 0 ? 0 : Degrees(std::atan2(e.y2, e.x2));
+    const double height = e.mh * scale;
+    const double length = PaperWidth(e.st, e.mw, e.md) * scale;
+    // Without a size of its own a text keeps the proportions of its
+    // characters, each as wide as high.
+    const bool sized =
+        height > 0 && Drawable({height, length, length / height});
     return {{e.x1, e.y1},
             angle,
-            PaperWidth(e.st, e.mw, e.md) * scale,
-            e.mh * scale,
-            e.cc >= 0 && e.cc <= 8 ? e.cc : 0};
+            sized ? height : 0,
+            sized ? length / height : PaperWidth(e.st, 1, 0),
+            e.cc >= 0 && e.cc <= 8 ? e.cc : 0,
+            e.no == kVerticalText};
+}
+
+// The corners of a text's box drawn minHeight high at least, grown about
+// its base point: lower left, lower right, upper left, upper right in the
+// frame of its vector.
+std::array<Pt, 4> TextBox(const TextPlacement& t, double minHeight) {
+    const double height = t.Drawn(minHeight);
+    const double length = t.aspect * height;
+    const double a = Radians(t.angle);
+    const Pt along{length * std::cos(a), length * std::sin(a)};
+    const Pt up{-height * std::sin(a), height * std::cos(a)};
+    const double h = t.code % 3 / 2.0, v = t.code / 3 / 2.0;
+    const Pt ll{t.base.x - h * along.x - v * up.x,
+                t.base.y - h * along.y - v * up.y};
+    return {ll, ll + along, ll + up, ll + along + up};
 }
 
 // The first pass: the box that holds everything drawn.
 class Bounds {
 public:
+    // Texts measured as drawn at least minHeight high (drawing units).
+    explicit Bounds(double minTextHeight = 0) : minText_(minTextHeight) {}
+
     void Add(Pt p) {
         lo_ = {std::min(lo_.x, p.x), std::min(lo_.y, p.y)};
         hi_ = {std::max(hi_.x, p.x), std::max(hi_.y, p.y)};
@@ -134,6 +171,8 @@ public:
     bool Empty() const { return lo_.x > hi_.x; }
     Pt Lo() const { return lo_; }
     Pt Hi() const { return hi_; }
+    // The height of the lowest text, infinity without texts.
+    double LowestText() const { return lowestText_; }
 
     // The drawing operations of Picture, measured.
     void Line(std::string_view, std::string_view, Pt a, Pt b) {
@@ -157,17 +196,8 @@ public:
     }
     void Text(std::string_view, std::string_view, const TextPlacement& t,
               std::u16string_view) {
-        const double a = Radians(t.angle);
-        const Pt along{t.length * std::cos(a), t.length * std::sin(a)};
-        const Pt up{-t.height * std::sin(a), t.height * std::cos(a)};
-        // The lower left corner, from the base point by its code.
-        const double h = t.code % 3 / 2.0, v = t.code / 3 / 2.0;
-        const Pt ll{t.base.x - h * along.x - v * up.x,
-                    t.base.y - h * along.y - v * up.y};
-        Add(ll);
-        Add(ll + along);
-        Add(ll + up);
-        Add(ll + along + up);
+        lowestText_ = std::min(lowestText_, t.height);
+        for (const Pt p : TextBox(t, minText_)) Add(p);
     }
     void Block(std::string_view, std::string_view, Pt p, std::u16string_view) {
         Add(p);
@@ -185,6 +215,8 @@ private:
            std::numeric_limits<double>::infinity()};
     Pt hi_{-std::numeric_limits<double>::infinity(),
            -std::numeric_limits<double>::infinity()};
+    double minText_;
+    double lowestText_ = std::numeric_limits<double>::infinity();
 };
 
 // Appends a number: pixels with two decimals, enough on a screen.
@@ -258,10 +290,15 @@ std::string Hex(int32_t rgb) {
 // in pixels, y down as SVG wants it.
 class Picture {
 public:
-    Picture(std::ostream& out, Pt lo, double scale, double height)
-        : out_(out), lo_(lo), scale_(scale), height_(height) {}
+    Picture(std::ostream& out, Pt lo, double scale, double height,
+            double minTextHeight)
+        : out_(out),
+          lo_(lo),
+          scale_(scale),
+          height_(height),
+          minText_(minTextHeight) {}
 
-    // Drawing the answer: one highlight colour, wider strokes, and every
+    // Drawing the answer: one colour of its own, wider strokes, and every
     // point ringed.
     void SetAnswer(bool answer) { answer_ = answer; }
 
@@ -380,27 +417,38 @@ public:
     }
     void Text(std::string_view cls, std::string_view colour,
               const TextPlacement& t, std::u16string_view text) {
-        // The baseline runs through the base point, lowered by half the
-        // height or the whole for codes 3-5 and 6-8 (on the page, before
-        // the rotation about the base point).
-        const double drop = t.code / 3 * t.height * scale_ / 2;
+        const double height = t.Drawn(minText_) * scale_;
+        const double length = t.aspect * height;
         Open("text", cls);
-        Attr("x", X(t.base));
-        Attr("y", Y(t.base) + drop);
-        Attr("font-size", std::max(t.height * scale_, 0.01));
-        if (t.code % 3 != 0)
-            s_ += t.code % 3 == 1 ? " text-anchor=\"middle\""
-                                  : " text-anchor=\"end\"";
-        if (t.length * scale_ >= 0.01 && std::isfinite(t.length * scale_)) {
-            Attr("textLength", t.length * scale_);
-            s_ += " lengthAdjust=\"spacingAndGlyphs\"";
-        }
-        if (t.angle != 0) {
-            s_ += " transform=\"rotate(";
-            Num(s_, -t.angle);
-            s_ += ' ';
-            XY(t.base);
-            s_ += ")\"";
+        if (t.vertical) {
+            // One column down the middle of the box, from its top (the
+            // vector's end), turned so that the glyphs' tops face along
+            // the vector.
+            const auto box = TextBox(t, minText_);
+            const Pt top{(box[1].x + box[3].x) / 2, (box[1].y + box[3].y) / 2};
+            Attr("x", X(top));
+            Attr("y", Y(top));
+            // Upright Latin letters and digits too: SVG 1.1 says it with
+            // the attribute, browsers with the style.
+            s_ +=
+                " writing-mode=\"tb\" glyph-orientation-vertical=\"0\""
+                " style=\"text-orientation:upright\"";
+            Attr("font-size", std::max(height, 0.01));
+            FitLength(t, length);
+            Rotate(t.angle - 90, top);
+        } else {
+            // The baseline runs through the base point, lowered by half
+            // the height or the whole for codes 3-5 and 6-8 (on the page,
+            // before the rotation about the base point).
+            const double drop = t.code / 3 * height / 2;
+            Attr("x", X(t.base));
+            Attr("y", Y(t.base) + drop);
+            Attr("font-size", std::max(height, 0.01));
+            if (t.code % 3 != 0)
+                s_ += t.code % 3 == 1 ? " text-anchor=\"middle\""
+                                      : " text-anchor=\"end\"";
+            FitLength(t, length);
+            Rotate(t.angle, t.base);
         }
         FillOnly(colour);
         s_ += " xml:space=\"preserve\">";
@@ -466,6 +514,23 @@ public:
     }
 
 private:
+    // A text of its own size stretched or squeezed to its length on
+    // paper; one without keeps the font's.
+    void FitLength(const TextPlacement& t, double length) {
+        if (t.height > 0 && length >= 0.01 && std::isfinite(length)) {
+            Attr("textLength", length);
+            s_ += " lengthAdjust=\"spacingAndGlyphs\"";
+        }
+    }
+    // Turned counter-clockwise in the drawing by `degrees` about p.
+    void Rotate(double degrees, Pt p) {
+        if (degrees == 0) return;
+        s_ += " transform=\"rotate(";
+        Num(s_, -degrees);
+        s_ += ' ';
+        XY(p);
+        s_ += ")\"";
+    }
     double X(Pt p) const { return kMargin + (p.x - lo_.x) * scale_; }
     double Y(Pt p) const {
         return height_ - kScaleBarRoom - kMargin - (p.y - lo_.y) * scale_;
@@ -500,12 +565,12 @@ private:
     }
     void Stroke(std::string_view colour) {
         s_ += " stroke=\"";
-        s_ += answer_ ? kHighlight : colour;
+        s_ += answer_ ? answerColour_ : colour;
         s_ += answer_ ? "\" stroke-width=\"2\"" : "\" stroke-width=\"1\"";
     }
     void FillOnly(std::string_view colour) {
         s_ += " fill=\"";
-        s_ += answer_ ? kHighlight : colour;
+        s_ += answer_ ? answerColour_ : colour;
         s_ += '"';
     }
     void PairXY(double x, double y) {
@@ -561,7 +626,9 @@ private:
     Pt lo_;
     double scale_;
     double height_;
+    double minText_;
     bool answer_ = false;
+    std::string answerColour_ = Hex(kAnswerColour);
     std::string s_;  // the element being written
 };
 
@@ -600,9 +667,7 @@ struct Draw {
     }
     // A text whose size cannot be drawn is drawn at its base point only.
     void Text(std::string_view textCls, const TJwwEntText& e) {
-        TextPlacement t = PlaceText(g, e);
-        if (!Drawable({t.length, t.height})) t.length = t.height = 0;
-        c.Text(textCls, Colour(e.att.Col), t, e.st);
+        c.Text(textCls, Colour(e.att.Col), PlaceText(g, e), e.st);
     }
     void operator()(const TJwwEntPnt& e) {
         if (Drawable({e.px, e.py}))
@@ -679,7 +744,7 @@ void DrawAll(Canvas& canvas, const TJGdata& g) {
 }  // namespace
 
 void WriteSvg(const TJGdata& selection, const TJGdata* answer,
-              std::ostream& out) {
+              std::ostream& out, const SvgOptions& options) {
     Bounds bounds;
     DrawAll(bounds, selection);
     if (answer) DrawAll(bounds, *answer);
@@ -692,6 +757,18 @@ void WriteSvg(const TJGdata& selection, const TJGdata* answer,
     lo = {lo.x - pad, lo.y - pad};
     hi = {hi.x + pad, hi.y + pad};
     const double scale = kPictureSize / std::max(hi.x - lo.x, hi.y - lo.y);
+    // Texts too small at this scale grow to the minimum size, and the
+    // picture grows around them, at the same scale.
+    const double minText = options.textToScale ? 0 : kMinTextSize / scale;
+    if (minText > bounds.LowestText()) {
+        Bounds grown(minText);
+        grown.Add(lo);
+        grown.Add(hi);
+        DrawAll(grown, selection);
+        if (answer) DrawAll(grown, *answer);
+        lo = grown.Lo();
+        hi = grown.Hi();
+    }
     const double width = (hi.x - lo.x) * scale + 2 * kMargin;
     const double height = (hi.y - lo.y) * scale + 2 * kMargin + kScaleBarRoom;
 
@@ -711,7 +788,7 @@ void WriteSvg(const TJGdata& selection, const TJGdata* answer,
         "<g class=\"selection\">\n";
     out.write(head.data(), static_cast<std::streamsize>(head.size()));
 
-    Picture picture(out, lo, scale, height);
+    Picture picture(out, lo, scale, height, minText);
     DrawAll(picture, selection);
     picture.EndGroup();
     if (answer) {
@@ -725,21 +802,39 @@ void WriteSvg(const TJGdata& selection, const TJGdata* answer,
     out << "</g>\n</svg>\n";
 }
 
-namespace {}  // namespace
+namespace {
+
+std::string MinTextSizeText() {
+    char buf[8];
+    const auto res = std::to_chars(buf, buf + sizeof buf, kMinTextSize);
+    return {buf, res.ptr};
+}
+
+}  // namespace
 
 int CmdSvg(const JwgArgs& args) {
     std::u16string answerFile, out;
+    SvgOptions options;
+    const std::string minSize = MinTextSizeText();
     const jwg::Command cmd{
         "svg",
         "[options] FILE",
         "Draws the exchange file FILE as the host would show it, as an SVG\n"
         "picture: its entities in the host's colours, y up, with a scale "
-        "bar.\n",
+        "bar.\nVertical texts (cv) are drawn in vertical writing. A text "
+        "that the\ndrawing's scale makes smaller than " +
+            minSize + " px is drawn " + minSize +
+            " px high, grown\nabout its base point.\n",
         {
             {"--answer", "", "ANS",
-             "draw the answer file ANS over it in one\nhighlight colour, each "
-             "point it places as\none mark",
+             "draw the answer file ANS over it in a colour\nof its own (" +
+                 Hex(kAnswerColour) +
+                 ", a dark olive green,\nnone of the pen or SXF colours), "
+                 "each point\nit places as one mark",
              jwg::FileName(answerFile)},
+            {"--text-to-scale", "", "",
+             "draw every text at its true size, however\nsmall",
+             jwg::Flag(options.textToScale)},
             {"--output", "-o", "OUT.svg",
              "write the picture to OUT.svg, whole or not\nat all (default, "
              "and -: standard output)",
@@ -761,12 +856,12 @@ int CmdSvg(const JwgArgs& args) {
     const TJGdata* over = answerFile.empty() ? nullptr : &answer;
     if (out.empty() || out == u"-") {
         // Streamed: the picture is never held whole.
-        WriteSvg(selection, over, std::cout);
+        WriteSvg(selection, over, std::cout, options);
         std::cout.flush();
         return std::cout ? jwg::kDone : jwg::StdoutFailed(cmd.name);
     }
     std::ostringstream picture;
-    WriteSvg(selection, over, picture);
+    WriteSvg(selection, over, picture, options);
     const std::string bytes = picture.str();
     return jwg::WriteOutput(cmd.name, out, plat::WholeBytes(bytes), nullptr);
 }

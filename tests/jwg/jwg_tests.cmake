@@ -253,6 +253,15 @@ jwg_case(svg_golden RC 0 INPUT ${JWG_DATA}/allkinds.txt
 jwg_case(svg_to_file RC 0 INPUT ${JWG_DATA}/allkinds.txt
          FILE out.svg=${JWG_DATA}/allkinds.svg
          ARGS svg in.txt --answer=${JWG_DATA}/allkinds.answer.txt -o out.svg)
+# Texts far too small at the drawing's scale: grown to the minimum size
+# about their base points, the picture widened for the one that runs off
+# the drawing, a vertical one in its column, one of hair-thin characters
+# no longer than the picture; --text-to-scale keeps them.
+jwg_case(svg_small_texts_legible RC 0 INPUT ${JWG_DATA}/small_texts.txt
+         OUT ${JWG_DATA}/small_texts.svg ARGS svg in.txt)
+jwg_case(svg_small_texts_to_scale RC 0 INPUT ${JWG_DATA}/small_texts.txt
+         OUT ${JWG_DATA}/small_texts.to_scale.svg
+         ARGS svg --text-to-scale in.txt)
 jwg_case(svg_missing_answer RC 1
          ERR "^jwg svg: nothere.txt: ${no_such_file}"
          INPUT ${fixture} ARGS svg in.txt --answer nothere.txt)
@@ -281,4 +290,12 @@ if(NOT CMAKE_CROSSCOMPILING)
   add_test(NAME jwg.svg_every_kind
     COMMAND bash ${JWG_DATA}/svg_test.sh $<TARGET_FILE:jwg>
             ${CMAKE_CURRENT_BINARY_DIR}/jwg/svg_every_kind ${svg_inputs})
+
+  # The pictures as a browser shows them: the demo with k327's answer,
+  # and every kind with its answer, rendered by headless Chromium.
+  add_test(NAME jwg.svg_in_browser
+    COMMAND bash ${JWG_DATA}/svg_browser_test.sh $<TARGET_FILE:jwg>
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg/svg_in_browser
+            demo=${PROJECT_SOURCE_DIR}/scripts/demo/JWC_TEMP.TXT=place
+            allkinds=${JWG_DATA}/allkinds.txt=${JWG_DATA}/allkinds.answer.txt)
 endif()
