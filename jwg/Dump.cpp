@@ -25,7 +25,7 @@ class JsonWriter {
 public:
     // What the text is written to; false when it cannot take more.
     using Sink = std::function<bool(std::string_view)>;
-    static constexpr size_t kBlock = size_t{1} << 16;
+    static constexpr size_t kBlock = size_t{1} << 14;
 
     explicit JsonWriter(Sink sink) : sink_(std::move(sink)) {}
 
