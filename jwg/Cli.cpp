@@ -1,10 +1,12 @@
 // What every subcommand of jwg shares (see Cli.h).
 #include "jwg/Cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
@@ -25,6 +27,7 @@ int FileError(std::string_view sub, std::u16string_view file,
 }
 
 int StdoutFailed(std::string_view sub) {
+    if (plat::PipeClosed()) return kPipeClosed;
     return FileError(sub, u"standard output",
                      u"cannot write: " + plat::SystemErrorText());
 }
@@ -87,6 +90,7 @@ void AddOptionHelp(std::string& out, const std::string& names,
 std::string Help(const Command& cmd) {
     std::string out = "usage: jwg " + std::string(cmd.name) + " " +
                       std::string(cmd.operands) + "\n\n" + cmd.about;
+    if (cmd.operands.ends_with("FILE")) out += "FILE - reads standard input.\n";
     out += "\noptions:\n";
     for (const Option& o : cmd.options) {
         std::string names(o.alias);
@@ -165,6 +169,13 @@ std::optional<int> ParseOneFile(const Command& cmd, const Args& args,
 
 // ---- Values --------------------------------------------------------------
 
+bool LooksWhole(std::u16string_view text) {
+    if (!text.empty() && text[0] == u'-') text.remove_prefix(1);
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(),
+                       [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
 std::optional<int32_t> WholeNumber(std::u16string_view text) {
     std::string ascii;
     for (const char16_t c : text) {
@@ -183,32 +194,43 @@ std::string SpansText(const std::vector<Span>& spans) {
     for (size_t i = 0; i < spans.size(); ++i) {
         if (i > 0) out += i + 1 == spans.size() ? " or " : ", ";
         const Span& s = spans[i];
-        out += Utf16ToUtf8(IntToText(s.low));
+        const std::string low = Utf16ToUtf8(IntToText(s.low));
+        const std::string high = Utf16ToUtf8(IntToText(s.high));
         if (s.high == INT32_MAX)
-            out += " or more";
-        else if (s.high != s.low)
-            (out += '-') += Utf16ToUtf8(IntToText(s.high));
+            out += low + " or more";
+        else if (s.high == s.low)
+            out += low;
+        else if (s.low < 0)  // "-5-10" would read as a subtraction
+            out += "from " + low + " to " + high;
+        else
+            out += low + '-' + high;
     }
     return out;
 }
 
 TakeValue IntIn(int32_t& to, std::vector<Span> spans) {
-    return
-        [&to, spans](std::u16string_view text) -> std::optional<std::string> {
-            const auto v = WholeNumber(text);
-            if (!v) return Quoted(text) + " is not a whole number";
-            for (const Span& s : spans) {
-                if (*v >= s.low && *v <= s.high) {
-                    to = *v;
-                    return std::nullopt;
-                }
-            }
+    return [&to,
+            spans](std::u16string_view text) -> std::optional<std::string> {
+        const auto v = WholeNumber(text);
+        if (!v && LooksWhole(text))
             return Quoted(text) + " is out of range (" + SpansText(spans) + ")";
-        };
+        if (!v) return Quoted(text) + " is not a whole number";
+        for (const Span& s : spans) {
+            if (*v >= s.low && *v <= s.high) {
+                to = *v;
+                return std::nullopt;
+            }
+        }
+        return Quoted(text) + " is out of range (" + SpansText(spans) + ")";
+    };
 }
 
-TakeValue PositiveReal(double& to) {
-    return [&to](std::u16string_view text) -> std::optional<std::string> {
+TakeValue RealIn(double& to, double above, double most) {
+    std::string range = "a number above " + Utf16ToUtf8(FloatToText(above));
+    if (most < std::numeric_limits<double>::max())
+        range += " and at most " + Utf16ToUtf8(FloatToText(most));
+    return [&to, above, most,
+            range](std::u16string_view text) -> std::optional<std::string> {
         std::string ascii;
         for (const char16_t c : text) {
             if (c > 0x7F) return Quoted(text) + " is not a number";
@@ -217,13 +239,19 @@ TakeValue PositiveReal(double& to) {
         double v = 0;
         const char* end = ascii.data() + ascii.size();
         const auto [ptr, ec] = std::from_chars(ascii.data(), end, v);
-        if (ascii.empty() || ec != std::errc() || ptr != end)
+        // Digits too large or too small for a double are a number still.
+        if (ascii.empty() || ptr != end ||
+            (ec != std::errc() && ec != std::errc::result_out_of_range))
             return Quoted(text) + " is not a number";
-        if (!(v > 0) || !std::isfinite(v))
-            return Quoted(text) + " is out of range (a number above 0)";
+        if (ec != std::errc() || !(v > above) || !(v <= most))
+            return Quoted(text) + " is out of range (" + range + ")";
         to = v;
         return std::nullopt;
     };
+}
+
+TakeValue PositiveReal(double& to) {
+    return RealIn(to, 0, std::numeric_limits<double>::max());
 }
 
 TakeValue FileName(std::u16string& to) {
@@ -258,6 +286,21 @@ Option ForceOption(bool& to) {
 
 std::optional<std::string> ReadInput(std::string_view sub,
                                      const std::u16string& file) {
+    if (file == u"-") {
+        // Its bytes are gone once read: a second "-" would read nothing.
+        static bool read = false;
+        std::string bytes;
+        if (read) {
+            FileError(sub, u"standard input", u"already read for another file");
+            return std::nullopt;
+        }
+        read = true;
+        if (!plat::ReadStandardInput(bytes)) {
+            FileError(sub, u"standard input", plat::SystemErrorText());
+            return std::nullopt;
+        }
+        return bytes;
+    }
     switch (plat::KindOfFile(file)) {
         case plat::FileKind::Regular:
             break;

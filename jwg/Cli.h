@@ -20,6 +20,10 @@ using Args = std::vector<std::u16string>;
 inline constexpr int kDone = 0;
 inline constexpr int kFailed = 1;
 inline constexpr int kUsage = 2;
+// Standard output's reader has gone (`jwg dump big.txt | head`): the
+// command stops at once, without a message, with the code a shell reports
+// for a program ended by SIGPIPE (128 + 13), as Unix tools end there.
+inline constexpr int kPipeClosed = 141;
 
 // Text for people, UTF-8, to standard output or standard error (a Windows
 // console shows it in full, whatever its code page).
@@ -30,7 +34,8 @@ void Err(std::string_view utf8);
 int FileError(std::string_view sub, std::u16string_view file,
               std::u16string_view reason);
 // "jwg SUB: standard output: cannot write: <the system's reason>";
-// returns kFailed.
+// returns kFailed. When nothing reads the pipe any more, nothing is said
+// and kPipeClosed is returned. Call at once after the failed write.
 int StdoutFailed(std::string_view sub);
 // A command's result for people (a report, JSON) on standard output;
 // kDone, or StdoutFailed's report and code when it cannot be written.
@@ -92,6 +97,8 @@ struct Span {
 };
 // A whole number within one of the spans; the message names them all.
 TakeValue IntIn(int32_t& to, std::vector<Span> spans);
+// A number above `above` and at most `most`; the message names them.
+TakeValue RealIn(double& to, double above, double most);
 // A number above 0 (and finite).
 TakeValue PositiveReal(double& to);
 // A file name, "-" for standard output.
@@ -99,13 +106,19 @@ TakeValue FileName(std::u16string& to);
 TakeValue Flag(bool& to);
 // A whole number in decimal (ASCII digits, an optional minus), or nothing.
 std::optional<int32_t> WholeNumber(std::u16string_view text);
-// The spans as the messages and the help show them: "-1 or 0-15".
+// Whether text is written as a whole number (ASCII digits, an optional
+// minus), whatever its size: one that WholeNumber refuses is out of range.
+bool LooksWhole(std::u16string_view text);
+// The spans as the messages and the help show them: "-1 or 0-15"; a span
+// with a negative end reads "from -5 to 10".
 std::string SpansText(const std::vector<Span>& spans);
 // Quoted for a message: 'text'.
 std::string Quoted(std::u16string_view text);
 
-// FILE's bytes, read whole. A name that is not a readable regular file is
-// reported as "jwg SUB: FILE: <the system's reason>" (nothing returned).
+// FILE's bytes, read whole; "-" reads standard input to its end (once in
+// a run: a second "-" is refused). A name that is not a readable regular
+// file is reported as "jwg SUB: FILE: <the system's reason>" (nothing
+// returned).
 std::optional<std::string> ReadInput(std::string_view sub,
                                      const std::u16string& file);
 

@@ -1,6 +1,9 @@
 // jwg dump FILE: the container after reading FILE, as JSON (UTF-8).
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,13 +13,22 @@
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
+#include "jwg/Progress.h"
 
 namespace {
 
 // A small JSON writer. Objects and arrays are written on one line, except
-// where the caller asks for one member or element per line.
+// where the caller asks for one member or element per line. The text goes
+// to its sink a block at a time, so that a large drawing's JSON is never
+// held whole.
 class JsonWriter {
 public:
+    // What the text is written to; false when it cannot take more.
+    using Sink = std::function<bool(std::string_view)>;
+    static constexpr size_t kBlock = size_t{1} << 14;
+
+    explicit JsonWriter(Sink sink) : sink_(std::move(sink)) {}
+
     void BeginObject(bool multiline = false) { Open('{', multiline); }
     void EndObject() { Close('}'); }
     void BeginArray(bool multiline = false) { Open('[', multiline); }
@@ -65,7 +77,18 @@ public:
         EndArray();
     }
 
-    const std::string& str() const { return out_; }
+    // The line end after the last value.
+    void LineEnd() { out_ += '\n'; }
+
+    // Hands the text so far to the sink once it fills a block (or at
+    // once, when all); false from the sink's first refusal on.
+    bool Spill(bool all = false) {
+        if (failed_) return false;
+        if (out_.size() < kBlock && !(all && !out_.empty())) return true;
+        failed_ = !sink_(out_);
+        out_.clear();
+        return !failed_;
+    }
 
 private:
     struct Level {
@@ -124,9 +147,11 @@ private:
         out_ += '"';
     }
 
+    Sink sink_;
     std::string out_;
     std::vector<Level> levels_;
     bool afterKey_ = false;
+    bool failed_ = false;
 };
 
 void Field(JsonWriter& j, std::string_view key, double v) {
@@ -377,39 +402,58 @@ void IndicatedPoints(JsonWriter& j, const TJGdata& g) {
     j.EndArray();
 }
 
-void Entities(JsonWriter& j, const TJGdata& g) {
+// The entities, each handed on as soon as a block is full; false when the
+// output takes no more.
+bool Entities(JsonWriter& j, const TJGdata& g, jwg::Progress& progress) {
     Field(j, "EntN", g.EntN);
     j.Key("entities");
     j.BeginArray(true);
-    for (int32_t i = 0; i < g.EntN && static_cast<size_t>(i) < g.EntNo.size();
-         ++i)
+    const int32_t n = std::min(g.EntN, static_cast<int32_t>(std::min<size_t>(
+                                           g.EntNo.size(), INT32_MAX)));
+    for (int32_t i = 0; i < n; ++i) {
         Entity(j, g, g.EntNo[static_cast<size_t>(i)]);
+        if (!j.Spill()) return false;
+        progress.Step("writing", i + 1, n);
+    }
     j.EndArray();
+    return true;
 }
 
 }  // namespace
 
 int CmdDump(const JwgArgs& args) {
     const jwg::Command cmd{
-        "dump", "FILE",
+        "dump",
+        "FILE",
         "Reads the exchange file FILE as the host writes it and prints the\n"
         "container as JSON (UTF-8): header values, current settings, layer\n"
         "tables, indicated points and every entity in index order.\n",
-        {}, ""};
+        {},
+        ""};
     std::u16string file;
     if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
-    const auto bytes = jwg::ReadInput(cmd.name, file);
+    jwg::Progress progress(cmd.name);
+    auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
     TJGdata g;
     g.ReadTempBytes(*bytes);
+    bytes.reset();  // the container holds all that is written now
 
-    JsonWriter j;
+    // Text for people: a console shows it in full, so it goes as text, and
+    // a block ends only between entities, never inside a character.
+    JsonWriter j([](std::string_view block) {
+        return plat::WriteText(plat::Stream::Out, block);
+    });
     j.BeginObject(true);
     Header(j, g);
     CurrentSettings(j, g);
     LayerTables(j, g);
     IndicatedPoints(j, g);
-    Entities(j, g);
-    j.EndObject();
-    return jwg::PrintResult(cmd.name, j.str() + "\n");
+    bool written = Entities(j, g, progress);
+    if (written) {
+        j.EndObject();
+        j.LineEnd();
+        written = j.Spill(true);
+    }
+    return written ? jwg::kDone : jwg::StdoutFailed(cmd.name);
 }

@@ -12,6 +12,7 @@
 #include "Unit1/DialogText.h"
 #include "Unit1/Placement.h"
 #include "jwg/Commands.h"
+#include "jwg/Progress.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ jwg::TakeValue Shape(TPlaceChoice& choice) {
 jwg::TakeValue Colour(TPlaceChoice& choice) {
     return [&choice](std::u16string_view text) -> std::optional<std::string> {
         const std::string wanted =
-            " (current, 1-9, sxf:1-256, or a list position -1-265)";
+            " (current, 1-9, sxf:1-256, or a list position from -1 to " +
+            Utf16ToUtf8(IntToText(kLastListPosition)) + ")";
         if (text == u"current") {
             choice.col = 0;
             return std::nullopt;
@@ -84,6 +86,8 @@ jwg::TakeValue Colour(TPlaceChoice& choice) {
             return std::nullopt;
         }
         const auto v = jwg::WholeNumber(text);
+        if (!v && jwg::LooksWhole(text))
+            return jwg::Quoted(text) + " is out of range" + wanted;
         if (!v) return jwg::Quoted(text) + " is not a colour" + wanted;
         if (*v < -1 || *v > kLastListPosition)
             return jwg::Quoted(text) + " is out of range" + wanted;
@@ -91,6 +95,12 @@ jwg::TakeValue Colour(TPlaceChoice& choice) {
         return std::nullopt;
     };
 }
+
+// The markers' scale: the writer puts 1 in place of a scale of 1E-10 or
+// less, so such a scale is refused rather than changed; beyond the largest
+// a marker outgrows any drawing.
+constexpr double kLeastScale = 1e-10;
+constexpr double kLargestScale = 10000;
 
 std::string Plural(int32_t n, std::string_view one) {
     return Utf16ToUtf8(IntToText(n)) + " " + std::string(one) +
@@ -110,6 +120,7 @@ int32_t PointLines(const TJGdata& JG) {
 
 int CmdPlace(const JwgArgs& args) {
     TPlaceChoice choice;
+    bool scaleGiven = false;
     std::u16string out;
     bool force = false;
     const jwg::Command cmd{
@@ -119,7 +130,8 @@ int CmdPlace(const JwgArgs& args) {
         "of every dimension's text in the exchange file FILE, as k327's OK\n"
         "does, on the drawing's current layer group and layer. A base point\n"
         "within 1E-10 of one already served gets nothing. The answer replaces\n"
-        "FILE (only when FILE reads as an exchange file), or goes to OUT.\n"
+        "FILE (only when FILE reads as an exchange file), or goes to OUT;\n"
+        "for FILE - (standard input) it goes to standard output.\n"
         "A summary goes to standard error.\n",
         {
             {"--points", "", "",
@@ -133,8 +145,15 @@ int CmdPlace(const JwgArgs& args) {
                  "\n(or 0-6 in that order; -1 means points)",
              Shape(choice)},
             {"--scale", "", "S",
-             "the markers' scale, a number above 0 (default 1)",
-             jwg::PositiveReal(choice.tm2)},
+             "the markers' scale, a number above " +
+                 Utf16ToUtf8(FloatToText(kLeastScale)) + "\nand at most " +
+                 Utf16ToUtf8(FloatToText(kLargestScale)) +
+                 " (default 1); markers only",
+             [&, take = jwg::RealIn(choice.tm2, kLeastScale, kLargestScale)](
+                 std::u16string_view v) {
+                 scaleGiven = true;
+                 return take(v);
+             }},
             {"--color", "", "COLOUR",
              "the colour of the points (lc and pn lines):\n"
              "current  the drawing's current colour (default)\n"
@@ -149,6 +168,11 @@ int CmdPlace(const JwgArgs& args) {
         "line.\n"};
     std::u16string file;
     if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
+    if (scaleGiven && choice.stp == 0)
+        jwg::Err(
+            "jwg place: warning: --scale has no effect on points "
+            "(--marker places markers)\n");
+    jwg::Progress terminal(cmd.name);
     auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
     const bool inPlace = out.empty();
@@ -165,9 +189,14 @@ int CmdPlace(const JwgArgs& args) {
     if (!inPlace) bytes.reset();
     JG.S_Init();
     TBasePointSet served;
-    TProgressLabel progress([](const std::u16string&) {},
-                            [] { return std::chrono::steady_clock::now(); });
+    // The dialog's own progress captions, on the terminal.
+    TProgressLabel progress(
+        [&terminal](const std::u16string& caption) {
+            terminal.Caption(caption);
+        },
+        [] { return std::chrono::steady_clock::now(); });
     RunPlacement(JG, choice, served, progress);
+    terminal.Clear();
     const int exit =
         jwg::WriteOutput(cmd.name, inPlace ? file : out,
                          jww::AnswerProducer(JG), inPlace ? &*bytes : nullptr);

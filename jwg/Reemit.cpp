@@ -40,8 +40,9 @@ int CmdReemit(const JwgArgs& args) {
         "[options] FILE",
         "Reads the exchange file FILE, writes every entity back as commands\n"
         "and saves that answer over FILE (only when FILE reads as an exchange\n"
-        "file), or to OUT. When the answer cannot be written, FILE is left as\n"
-        "it was; Ctrl-C abandons the answer and writes nothing (exit 130).\n",
+        "file), or to OUT; for FILE - (standard input), to standard output.\n"
+        "When the answer cannot be written, FILE is left as it was; Ctrl-C\n"
+        "abandons the answer and writes nothing (exit 130).\n",
         {
             {"--curves", "", "",
              "gather the lines of each curve into one polyline block",

@@ -51,7 +51,9 @@ std::string Usage() {
         "\n"
         "jwg reads exchange files as the host writes them for an external\n"
         "transformation, and answers them. It never writes over a file\n"
-        "that does not read as an exchange file (unless --force).\n"
+        "that does not read as an exchange file (unless --force). FILE -\n"
+        "reads standard input. A command that runs longer than a second\n"
+        "shows its progress on a terminal.\n"
         "\n"
         "commands:\n";
     for (const Subcommand& sub : kSubcommands) {
@@ -61,10 +63,12 @@ std::string Usage() {
     }
     out +=
         "\n"
-        "  -h, --help     print this help; jwg COMMAND --help for a command\n"
+        "  -h, --help     print this help; jwg COMMAND --help (or jwg help\n"
+        "                 COMMAND) for a command\n"
         "  -V, --version  print jwg's version and platform\n"
         "\n"
-        "exit codes: 0 done, 1 failed, 2 wrong command line\n";
+        "exit codes: 0 done, 1 failed, 2 wrong command line, 141 standard\n"
+        "output's reader went (jwg dump big.txt | head) and jwg stopped\n";
     return out;
 }
 
@@ -75,6 +79,8 @@ int Run(const JwgArgs& args) {
         return jwg::kUsage;
     }
     const std::u16string& name = args.front();
+    // "jwg help CMD" is "jwg CMD --help".
+    if (name == u"help" && args.size() > 1) return Run({args[1], u"--help"});
     if (name == u"-h" || name == u"--help" || name == u"help") {
         jwg::Out(Usage());
         return jwg::kDone;

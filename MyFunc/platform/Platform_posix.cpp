@@ -798,6 +798,29 @@ bool WriteBytes(Stream stream, std::string_view bytes) {
     return WriteAll(Descriptor(stream), bytes);
 }
 
+bool PipeClosed() { return errno == EPIPE; }
+
+bool IsTerminal(Stream stream) { return isatty(Descriptor(stream)) == 1; }
+
+bool ReadStandardInput(std::string& bytes) {
+    bytes.clear();
+    // A file given as standard input is read with one allocation.
+    struct stat st {};
+    if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size) + 1);
+    std::array<char, 65536> buf{};
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) return true;
+        bytes.append(buf.data(), static_cast<size_t>(n));
+    }
+}
+
 // On Linux the "Esc key" of a run is the terminal's interrupt, Ctrl-C:
 // it takes no typed input away and is what a terminal user expects.
 bool EscDown() { return gEscProbe ? gEscProbe() : gInterrupted != 0; }

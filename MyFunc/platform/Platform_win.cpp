@@ -433,6 +433,45 @@ bool WriteBytes(Stream stream, std::string_view bytes) {
     return WriteAll(StreamHandle(stream), bytes);
 }
 
+bool PipeClosed() {
+    const DWORD code = GetLastError();
+    return code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE;
+}
+
+bool IsTerminal(Stream stream) {
+    DWORD mode = 0;
+    return GetConsoleMode(StreamHandle(stream), &mode) != 0;
+}
+
+// The handle is read as it is, never through the C runtime's text mode:
+// its bytes arrive unchanged (binary), CR LF included.
+bool ReadStandardInput(std::string& bytes) {
+    bytes.clear();
+    const HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == nullptr) {  // no standard input at all
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    LARGE_INTEGER size{};
+    if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) &&
+        size.QuadPart > 0)
+        bytes.reserve(static_cast<size_t>(size.QuadPart) + 1);
+    std::array<char, 65536> buf{};
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(h, buf.data(), static_cast<DWORD>(buf.size()), &got,
+                      nullptr)) {
+            // A pipe whose writer has closed it is at its end.
+            if (GetLastError() == ERROR_BROKEN_PIPE) return true;
+            bytes.clear();
+            return false;
+        }
+        if (got == 0) return true;
+        bytes.append(buf.data(), got);
+    }
+}
+
 bool EscDown() {
     if (gEscProbe) return gEscProbe();
     return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0 || gInterrupted != 0;

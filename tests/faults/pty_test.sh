@@ -44,3 +44,16 @@ cmp -s "$work/host.txt" "$work/big/JWC_TEMP.TXT" || fail "Ctrl-C changed the fil
 [ "$(ls -A "$work/big")" = JWC_TEMP.TXT ] ||
     fail "Ctrl-C left files behind: $(ls -A "$work/big")"
 echo "Ctrl-C: exit 130 after $ms ms, the file as it was, nothing left behind"
+
+# Progress: a dump that runs for more than a second shows its phase and
+# percentage on the terminal and erases the line at the end; with standard
+# error not a terminal, nothing.
+"$ptyrun" 0 0 '' -- bash -c "'$jwg' dump '$work/big/JWC_TEMP.TXT' >/dev/null" \
+    >"$work/tty.out" || fail "jwg dump on a terminal failed"
+grep -aq 'jwg dump: writing [0-9]*%' "$work/tty.out" ||
+  fail "no progress on the terminal: $(head -c 300 "$work/tty.out" | od -c | head)"
+tail -c 200 "$work/tty.out" | tr -d ' ' | grep -aq $'\r\r$' ||
+  fail "the progress line is not erased: $(tail -c 100 "$work/tty.out" | od -c)"
+"$jwg" dump "$work/big/JWC_TEMP.TXT" 2>"$work/err.txt" >/dev/null
+[ ! -s "$work/err.txt" ] || fail "progress on a file: $(head -c 100 "$work/err.txt" | od -c)"
+echo "progress: on the terminal, erased at the end; none on a file"

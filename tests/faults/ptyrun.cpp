@@ -1,6 +1,7 @@
 // Runs a command on a pseudo-terminal of its own, as from a user's
 // terminal, and types into it: BYTES after DELAY ms, again every EVERY ms
-// (0: once) while the command runs. Its output is read and dropped. The
+// (0: once) while the command runs. What it writes to the terminal (its
+// standard output and error) is passed on to ptyrun's standard output. The
 // exit code is the command's, or 128 + the signal that ended it; a command
 // still running after 60 s is killed (exit 124), so a test cannot hang.
 // Usage: ptyrun DELAY EVERY BYTES -- COMMAND [ARG...]
@@ -58,9 +59,19 @@ int main(int argc, char** argv) {
         pollfd pfd{master, POLLIN, 0};
         if (poll(&pfd, 1, 5) > 0 && (pfd.revents & POLLIN)) {
             char buf[4096];
-            if (read(master, buf, sizeof buf) <= 0) pfd.revents = 0;
+            const ssize_t got = read(master, buf, sizeof buf);
+            if (got > 0) std::fwrite(buf, 1, static_cast<size_t>(got), stdout);
         }
     }
+    // What the command wrote just before it ended.
+    for (pollfd pfd{master, POLLIN, 0};
+         poll(&pfd, 1, 0) > 0 && (pfd.revents & POLLIN);) {
+        char buf[4096];
+        const ssize_t got = read(master, buf, sizeof buf);
+        if (got <= 0) break;
+        std::fwrite(buf, 1, static_cast<size_t>(got), stdout);
+    }
+    std::fflush(stdout);
     close(master);
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 2;

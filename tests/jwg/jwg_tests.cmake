@@ -7,11 +7,11 @@ else()
   set(JWG_RUNNER $<TARGET_FILE:jwg>)
 endif()
 
-# jwg_case(NAME RC <rc> [INPUT file] [INPUT_NAME name] [SETUP what]
+# jwg_case(NAME RC <rc> [INPUT file] [INPUT_NAME name] [SETUP what] [STDIN file]
 #          [FILE produced=golden] [OUT golden] [OUT_BYTES golden]
 #          [OUT_RE regex] [ERR regex] ARGS ...)   (see run_case.cmake)
 function(jwg_case name)
-  cmake_parse_arguments(C "" "RC;INPUT;INPUT_NAME;SETUP;FILE;OUT;OUT_BYTES;OUT_RE;ERR"
+  cmake_parse_arguments(C "" "RC;INPUT;INPUT_NAME;SETUP;STDIN;FILE;OUT;OUT_BYTES;OUT_RE;ERR"
                         "ARGS" ${ARGN})
   # Lists travel to the script joined by "|".
   string(REPLACE ";" "|" runner "${JWG_RUNNER}")
@@ -23,6 +23,7 @@ function(jwg_case name)
       "-DINPUT=${C_INPUT}"
       "-DINPUT_NAME=${C_INPUT_NAME}"
       "-DSETUP=${C_SETUP}"
+      "-DSTDIN=${C_STDIN}"
       "-DEXPECT_OUT_BYTES=${C_OUT_BYTES}"
       "-DEXPECT_OUT_RE=${C_OUT_RE}"
       "-DARGS=${args}"
@@ -154,17 +155,27 @@ jwg_case(place_points_after_marker RC 0 INPUT ${fixture}
 # Every numeric option's range, stated in the message; nothing written.
 set(range_cases
   "place|--marker|7|not a shape \\(asterisk, circle, dot, plus, square, triangle, cross, 0-6, or -1 for points\\)"
-  "place|--color|266|out of range \\(current, 1-9, sxf:1-256, or a list position -1-265\\)"
+  "place|--color|266|out of range \\(current, 1-9, sxf:1-256, or a list position from -1 to 265\\)"
   "place|--scale|abc|'abc' is not a number"
   "reemit|--lgrp|99|'99' is out of range \\(-1 or 0-15\\)"
+  "place|--scale|1e-300|'1e-300' is out of range \\(a number above 1E-10 and at most 10000\\)"
+  "reemit|--ltp|99999999999|'99999999999' is out of range \\(-1, 1-9, 11-19 or 31 or more\\)"
   "place|--marker|x|not a shape"
   "place|--color|-2|out of range"
   "place|--color|sxf:0|out of range"
   "place|--color|sxf:257|out of range"
   "place|--color|red|not a colour"
-  "place|--scale|0|out of range \\(a number above 0\\)"
-  "place|--scale|-2|out of range \\(a number above 0\\)"
+  "place|--scale|0|out of range \\(a number above 1E-10 and at most 10000\\)"
+  "place|--scale|-2|out of range \\(a number above 1E-10 and at most 10000\\)"
+  "place|--scale|1e-10|out of range"
+  "place|--scale|10000.5|out of range"
+  "place|--scale|1e400|'1e400' is out of range"
+  "place|--scale|1e-400|'1e-400' is out of range"
+  "place|--scale|nan|out of range"
+  "place|--scale|1e|'1e' is not a number"
   "place|--scale|inf|out of range"
+  "place|--color|-99999999999|out of range"
+  "place|--marker|99999999999|not a shape"
   "reemit|--lgrp|-2|out of range \\(-1 or 0-15\\)"
   "reemit|--lay|16|out of range \\(-1 or 0-15\\)"
   "reemit|--col|99999|out of range \\(-1, 1-10 or 101-356\\)"
@@ -177,7 +188,7 @@ set(range_cases
   "reemit|--mbs|9|out of range \\(-1 or 0-8\\)"
   "reemit|--scol|16777216|out of range \\(0-16777215\\)")
 if(CMAKE_CROSSCOMPILING)
-  list(SUBLIST range_cases 0 4 range_cases)  # one of each kind under Wine
+  list(SUBLIST range_cases 0 6 range_cases)  # one of each kind under Wine
 endif()
 foreach(row IN LISTS range_cases)
   string(REPLACE "|" ";" row "${row}")
@@ -190,6 +201,38 @@ foreach(row IN LISTS range_cases)
            INPUT ${fixture} FILE in.txt=${fixture}
            ARGS ${sub} ${option} ${value} in.txt)
 endforeach()
+# The smallest scale the writer keeps is written as given, not as 1.
+jwg_case(place_scale_near_least RC 0 INPUT ${fixture}
+         OUT_RE "\npt [-0-9.E]+ [-0-9.E]+ 2E-10 0 -2\r\n"
+         ARGS place --marker circle --scale 2e-10 in.txt -o -)
+# An option that changes nothing is said so; the answer is the plain one.
+jwg_case(place_scale_on_points_warns RC 0 INPUT ${fixture}
+         OUT_BYTES ${JWG_DATA}/fixture.place.txt
+         ERR "^jwg place: warning: --scale has no effect on points"
+         ARGS place --scale 2 in.txt -o -)
+# jwg help CMD is jwg CMD --help.
+jwg_case(help_command RC 0 OUT_RE "^usage: jwg check .*-h, --help"
+         ARGS help check)
+jwg_case(help_unknown_command RC 2 ERR "^jwg: unknown command 'frob'"
+         ARGS help frob)
+
+# "-" reads standard input, its bytes as they are (CR LF, code pages);
+# an answer to it goes to standard output.
+jwg_case(dump_stdin RC 0 STDIN ${fixture} OUT ${JWG_DATA}/fixture.dump.json
+         ARGS dump -)
+jwg_case(check_stdin RC 1 STDIN ${JWG_DATA}/check_findings.txt
+         OUT ${JWG_DATA}/check_findings.out.txt ARGS check -)
+jwg_case(svg_stdin RC 0 STDIN ${JWG_DATA}/allkinds.txt
+         OUT ${JWG_DATA}/allkinds.svg
+         ARGS svg - --answer ${JWG_DATA}/allkinds.answer.txt)
+jwg_case(place_stdin_to_stdout RC 0 STDIN ${fixture}
+         OUT_BYTES ${JWG_DATA}/fixture.place.txt ARGS place -)
+jwg_case(reemit_stdin_to_out RC 0 STDIN ${fixture}
+         FILE out.txt=${JWG_DATA}/fixture.entall.txt ARGS reemit - -o out.txt)
+jwg_case(svg_stdin_twice RC 1
+         ERR "^jwg svg: standard input: already read for another file\n$"
+         STDIN ${JWG_DATA}/allkinds.txt ARGS svg - --answer -)
+
 jwg_case(reemit_scol_needs_col_10 RC 2 ERR "--scol only applies with --col 10"
          INPUT ${fixture} FILE in.txt=${fixture} ARGS reemit --scol 255 in.txt)
 jwg_case(reemit_option_without_value RC 2 ERR "--lay needs N${hint}"
@@ -298,4 +341,11 @@ if(NOT CMAKE_CROSSCOMPILING)
             ${CMAKE_CURRENT_BINARY_DIR}/jwg/svg_in_browser
             demo=${PROJECT_SOURCE_DIR}/scripts/demo/JWC_TEMP.TXT=place
             allkinds=${JWG_DATA}/allkinds.txt=${JWG_DATA}/allkinds.answer.txt)
+endif()
+
+if(NOT CMAKE_CROSSCOMPILING)
+  # dump streams its JSON, and stops when the reader of its output goes.
+  add_test(NAME jwg.dump_streams
+    COMMAND bash ${JWG_DATA}/pipe_test.sh $<TARGET_FILE:jwg>
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg)
 endif()

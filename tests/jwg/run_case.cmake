@@ -8,6 +8,7 @@
 #               readonly_folder (WORK_DIR mode 555, in.txt 444); run as an
 #               ordinary user when root (whom no mode binds)
 #   ARGS        jwg's arguments, joined by "|" (files relative to WORK_DIR)
+#   STDIN       a file given to jwg as its standard input (optional)
 #   EXPECT_RC   the exit code
 #   EXPECT_FILE a file in WORK_DIR and the file it must equal, as FILE=GOLDEN
 #   EXPECT_OUT  a file the standard output must equal (CR LF read as LF)
@@ -41,9 +42,14 @@ if(SETUP MATCHES "unreadable|readonly")
   endif()
 endif()
 
+set(stdin_option)
+if(STDIN)
+  set(stdin_option INPUT_FILE "${STDIN}")
+endif()
 execute_process(
   COMMAND ${RUNNER} ${ARGS}
   WORKING_DIRECTORY "${WORK_DIR}"
+  ${stdin_option}
   RESULT_VARIABLE rc
   OUTPUT_FILE "${WORK_DIR}.stdout"
   ERROR_VARIABLE err)

@@ -130,6 +130,16 @@ enum class Stream { Out, Err };
 bool WriteText(Stream stream, std::string_view utf8);
 // Bytes passed on unchanged (an answer file, a picture), never converted.
 bool WriteBytes(Stream stream, std::string_view bytes);
+// Whether the last failed write of WriteText or WriteBytes failed because
+// nothing reads the pipe any more (its reader ended, as `head` does once it
+// has its lines). Ask at once, like SystemErrorText.
+bool PipeClosed();
+// Whether the stream is a terminal (a console on Windows): someone watches
+// it, so that what only a watching person needs (progress) may go there.
+bool IsTerminal(Stream stream);
+// Reads standard input to its end, its bytes unchanged (no line-end or
+// code-page conversion on any system); false when it cannot be read.
+bool ReadStandardInput(std::string& bytes);
 
 // Whether the user asks to abandon the run now: the Esc key held down
 // (Windows), or an interrupt (Ctrl-C) received since CatchInterrupt.
