@@ -272,13 +272,15 @@ TakeValue Flag(bool& to) {
 Option OutputOption(std::u16string& to, std::string_view what) {
     return {"--output", "-o", "OUT",
             "write " + std::string(what) +
-                " to OUT, not over FILE;\n- for standard output",
+                " to OUT, not over FILE;\n- for standard output;\n" +
+                std::string(kHowFilesAreWritten),
             FileName(to)};
 }
 
 Option ForceOption(bool& to) {
     return {"--force", "", "",
-            "write over FILE even when it does not read\nas an exchange file",
+            "write over FILE even when it does not read\nas an exchange file, "
+            "and over a read-only\nFILE or OUT",
             Flag(to)};
 }
 
@@ -371,6 +373,28 @@ std::optional<int> GuardOverwrite(std::string_view sub,
     return kFailed;
 }
 
+bool WritesOverFile(const std::u16string& out, const std::u16string& file) {
+    return out.empty() || (out != u"-" && plat::SameFile(out, file));
+}
+
+std::optional<int> GuardTarget(std::string_view sub,
+                               const std::u16string& target, bool force,
+                               const std::vector<std::u16string>& inputs) {
+    if (target == u"-") return std::nullopt;
+    for (const std::u16string& input : inputs) {
+        if (input.empty() || !plat::SameFile(target, input)) continue;
+        FileError(sub, target,
+                  u"the same file as the input " + Utf8ToUtf16(Quoted(input)) +
+                      u"; not written");
+        return kFailed;
+    }
+    if (force || plat::MayWrite(target)) return std::nullopt;
+    FileError(
+        sub, target,
+        plat::SystemErrorText() + u"; left as it was (--force writes over it)");
+    return kFailed;
+}
+
 int WriteOutput(std::string_view sub, const std::u16string& target,
                 const plat::ByteProducer& bytes, const std::string* original) {
     if (target == u"-") {
@@ -380,11 +404,13 @@ int WriteOutput(std::string_view sub, const std::u16string& target,
             return kDone;
         return StdoutFailed(sub);
     }
-    if (SaveFileWhole(target, bytes)) return kDone;
+    // The library's own rule (SaveFileWhole) would delete a file it could
+    // not write whole; jwg writes FILE's bytes back instead, through the
+    // same inode when the file has other names.
+    if (plat::WriteFileReplace(target, bytes) ||
+        plat::WriteFileInPlace(target, bytes))
+        return kDone;
     std::u16string reason = u"cannot write: " + plat::SystemErrorText();
-    // The library deletes a file it could not write whole (the host must
-    // not carry out the selection's own lines); FILE is the user's
-    // drawing, so its bytes go back.
     if (original) {
         std::string now;
         const bool intact =
@@ -394,6 +420,10 @@ int WriteOutput(std::string_view sub, const std::u16string& target,
             reason += u"; the file is as it was";
         else
             reason += u"; the file could not be put back";
+    } else if (plat::KindOfFile(target) == plat::FileKind::Regular) {
+        // A half-written OUT goes, so that no part of it passes for the
+        // whole (its old bytes were truncated by the in-place route).
+        plat::RemoveFile(target);
     }
     return FileError(sub, target, reason);
 }

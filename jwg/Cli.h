@@ -81,11 +81,19 @@ std::optional<int> OneFile(const Command& cmd, const Args& operands,
 std::optional<int> ParseOneFile(const Command& cmd, const Args& args,
                                 std::u16string& file);
 
+// How a file is written, for the help of every option that names one.
+inline constexpr std::string_view kHowFilesAreWritten =
+    "a regular file is replaced whole, keeping\n"
+    "its mode, owner and group; a link is\n"
+    "followed; a hard-linked file, a device or\n"
+    "a FIFO is written in place";
+
 // The options that several subcommands share, worded once.
 // -o, --output OUT: where the result goes instead of over FILE ("-" for
 // standard output); what names the result ("the answer", "the picture").
 Option OutputOption(std::u16string& to, std::string_view what);
-// --force: write over FILE even when it does not read as an exchange file.
+// --force: write over FILE even when it does not read as an exchange file,
+// and over a read-only FILE or OUT.
 Option ForceOption(bool& to);
 
 // The help of a command, as --help prints it.
@@ -132,8 +140,26 @@ std::optional<int> GuardOverwrite(std::string_view sub,
                                   const std::u16string& file,
                                   std::string_view bytes, bool force);
 
+// Whether an answer to OUT (empty when not given) is written over FILE
+// itself: OUT not given, or naming FILE (another of its names, a link).
+bool WritesOverFile(const std::u16string& out, const std::u16string& file);
+
+// Before anything is written to target (FILE itself or OUT; "-" passes):
+// a read-only target, or one the process may not write, is refused
+// ("Permission denied" in the system's words) unless force; a target that
+// is the same file as one of inputs (the same device and inode, whatever
+// the names and links) is refused always, since writing it would destroy
+// what was read. Empty names among inputs are skipped. The exit code when
+// target must not be written.
+std::optional<int> GuardTarget(std::string_view sub,
+                               const std::u16string& target, bool force,
+                               const std::vector<std::u16string>& inputs = {});
+
 // Writes bytes (an answer, a picture) to target: "-" is standard output,
-// block by block; a file is written whole or not at all. When target is
+// block by block; a regular file is replaced whole or not at all (a link
+// followed, the file's mode, owner and group kept); a file with several
+// names, a device, a FIFO or a socket is written in place, as ">" would
+// write it. When target is
 // FILE itself (original holds its bytes) and the write fails, FILE is put
 // back as it was. Reports a failure with the system's reason; returns the
 // exit code.

@@ -8,6 +8,7 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/Platform.h"
 #include "MyFunc/Utf.h"
 #include "Unit1/DialogText.h"
 #include "Unit1/Placement.h"
@@ -175,7 +176,10 @@ int CmdPlace(const JwgArgs& args) {
     jwg::Progress terminal(cmd.name);
     auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
-    const bool inPlace = out.empty();
+    const bool inPlace = jwg::WritesOverFile(out, file);
+    if (const auto exit =
+            jwg::GuardTarget(cmd.name, inPlace ? file : out, force))
+        return *exit;
     if (inPlace) {
         if (const auto exit =
                 jwg::GuardOverwrite(cmd.name, file, *bytes, force))

@@ -83,7 +83,10 @@ int CmdReemit(const JwgArgs& args) {
         return jwg::UsageError(cmd.name, "--scol only applies with --col 10");
     auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
-    const bool inPlace = out.empty();
+    const bool inPlace = jwg::WritesOverFile(out, file);
+    if (const auto exit =
+            jwg::GuardTarget(cmd.name, inPlace ? file : out, force))
+        return *exit;
     if (inPlace) {
         if (const auto exit =
                 jwg::GuardOverwrite(cmd.name, file, *bytes, force))

@@ -816,6 +816,7 @@ int CmdSvg(const JwgArgs& args) {
     std::u16string answerFile, out;
     SvgOptions options;
     const std::string minSize = MinTextSizeText();
+    bool force = false;
     const jwg::Command cmd{
         "svg",
         "[options] FILE",
@@ -837,12 +838,20 @@ int CmdSvg(const JwgArgs& args) {
              jwg::Flag(options.textToScale)},
             {"--output", "-o", "OUT.svg",
              "write the picture to OUT.svg, whole or not\nat all (default, "
-             "and -: standard output)",
+             "and -: standard output);\n" +
+                 std::string(jwg::kHowFilesAreWritten),
              jwg::FileName(out)},
+            {"--force", "", "", "write over a read-only OUT.svg",
+             jwg::Flag(force)},
         },
-        ""};
+        "OUT.svg is never FILE or ANS (nor another name of either).\n"};
     std::u16string file;
     if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
+    if (!out.empty()) {
+        if (const auto exit =
+                jwg::GuardTarget(cmd.name, out, force, {file, answerFile}))
+            return *exit;
+    }
 
     TJGdata selection;
     TJGdata answer;

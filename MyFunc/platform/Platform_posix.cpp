@@ -687,12 +687,15 @@ bool WriteBlocks(int fd, const ByteProducer& bytes) {
     return bytes([fd](std::string_view block) { return WriteAll(fd, block); });
 }
 
-// Fills the new file fd: the mode of the file it replaces (if any), the
-// bytes, and the bytes on disk.
-bool Fill(int fd, const std::string& name, const ByteProducer& bytes) {
-    struct stat st {};
-    const bool modeOk =
-        stat(name.c_str(), &st) != 0 || fchmod(fd, st.st_mode & 07777) == 0;
+// Fills the new file fd: the owner, group and mode of the file it replaces
+// (when there is one), the bytes, and the bytes on disk. The owner and
+// group are the system's to refuse (only root may give a file away, a
+// user only to a group of theirs); the mode is set after them, since a
+// change of owner clears the set-id bits.
+bool Fill(int fd, const struct stat* old, const ByteProducer& bytes) {
+    if (old && fchown(fd, old->st_uid, old->st_gid) != 0)
+        (void)!fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+    const bool modeOk = !old || fchmod(fd, old->st_mode & 07777) == 0;
     return modeOk && WriteBlocks(fd, bytes) && fsync(fd) == 0;
 }
 
@@ -703,12 +706,12 @@ enum class Staged { Done, Failed, Unsupported };
 // at all, so a process killed while writing leaves nothing behind.
 // Unsupported where the file system or kernel offers no unnamed files or
 // /proc is missing; nothing is left behind then either.
-Staged StageUnnamed(const std::string& name, const ByteProducer& bytes,
-                    std::string& temp) {
+Staged StageUnnamed(const std::string& name, const struct stat* old,
+                    const ByteProducer& bytes, std::string& temp) {
     const int fd = open(NativeFolder(name).c_str(),
                         O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) return Staged::Unsupported;
-    if (!Fill(fd, name, bytes)) {
+    if (!Fill(fd, old, bytes)) {
         close(fd);
         return Staged::Failed;
     }
@@ -735,8 +738,8 @@ Staged StageUnnamed(const std::string& name, const ByteProducer& bytes,
 
 // The same with a named temporary file from the start: a process killed
 // while writing leaves it behind.
-Staged StageNamed(const std::string& name, const ByteProducer& bytes,
-                  std::string& temp) {
+Staged StageNamed(const std::string& name, const struct stat* old,
+                  const ByteProducer& bytes, std::string& temp) {
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temp = TempName(name, attempt);
@@ -745,7 +748,7 @@ Staged StageNamed(const std::string& name, const ByteProducer& bytes,
         if (fd < 0 && errno != EEXIST) return Staged::Failed;
     }
     if (fd < 0) return Staged::Failed;
-    const bool filled = Fill(fd, name, bytes);
+    const bool filled = Fill(fd, old, bytes);
     if (close(fd) == 0 && filled) return Staged::Done;
     unlink(temp.c_str());
     return Staged::Failed;
@@ -753,33 +756,130 @@ Staged StageNamed(const std::string& name, const ByteProducer& bytes,
 
 }  // namespace
 
+namespace {
+
+// Whether the link name lies in /proc, as /dev/stdout's target and
+// /dev/fd/N do: it stands for an open descriptor (a pipe, a terminal, a
+// file opened for appending), which a shell's ">" writes through.
+bool InProc(const std::string& name) {
+    char* folder = realpath(NativeFolder(name).c_str(), nullptr);
+    if (!folder) return false;
+    const std::string_view path(folder);
+    const bool proc = path == "/proc" || path.starts_with("/proc/");
+    std::free(folder);
+    return proc;
+}
+
+// The name the symbolic links of name's last part lead to (the folders'
+// links are the system's to follow), or name itself when it is no link; a
+// link that leads nowhere gives the name of the file to make. Nothing when
+// the chain cannot be read or loops.
+std::optional<std::string> FollowLinks(std::string name) {
+    for (int hop = 0; hop < 40; ++hop) {  // the kernel's own limit
+        struct stat st {};
+        if (lstat(name.c_str(), &st) != 0)
+            return errno == ENOENT ? std::optional(name) : std::nullopt;
+        if (!S_ISLNK(st.st_mode)) return name;
+        if (InProc(name)) {  // a process's descriptor: written, not renamed
+            errno = EINVAL;
+            return std::nullopt;
+        }
+        std::string to(static_cast<size_t>(st.st_size) + 256, '\0');
+        const ssize_t n = readlink(name.c_str(), to.data(), to.size());
+        if (n <= 0 || static_cast<size_t>(n) == to.size()) return std::nullopt;
+        to.resize(static_cast<size_t>(n));
+        name = to.front() == '/' ? to : NativeFolder(name) + "/" + to;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+bool SameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
 bool WriteFileReplace(const std::u16string& fn, const ByteProducer& bytes) {
     std::string name;
     if (!NativeName(fn, name)) return false;
+    struct stat old {};
+    const bool exists = stat(name.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return false;
+    if (exists && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+        return false;  // a special file is written, never replaced
+    }
+    if (exists && old.st_nlink > 1) {
+        errno = EMLINK;
+        return false;  // a new file would split it from its other names
+    }
+    // The link stays; the file it leads to is replaced. A name whose chain
+    // ends elsewhere than opening it would (a /proc link to a deleted
+    // file) is not renamed over.
+    const std::optional<std::string> target = FollowLinks(name);
+    if (!target) return false;
+    struct stat now {};
+    if (exists && (stat(target->c_str(), &now) != 0 || !SameInode(now, old))) {
+        errno = EINVAL;
+        return false;
+    }
     // The new file is made in the target's folder, so that the rename
     // stays in one file system and replaces the target in one step.
+    const struct stat* keep = exists ? &old : nullptr;
     std::string temp;
-    Staged staged = StageUnnamed(name, bytes, temp);
-    if (staged == Staged::Unsupported) staged = StageNamed(name, bytes, temp);
+    Staged staged = StageUnnamed(*target, keep, bytes, temp);
+    if (staged == Staged::Unsupported)
+        staged = StageNamed(*target, keep, bytes, temp);
     if (staged != Staged::Done) return false;
-    if (rename(temp.c_str(), name.c_str()) == 0) return true;
+    if (rename(temp.c_str(), target->c_str()) == 0) return true;
+    const int error = errno;
     unlink(temp.c_str());
+    errno = error;
     return false;
 }
 
 bool WriteFileInPlace(const std::u16string& fn, const ByteProducer& bytes) {
     std::string name;
     if (!NativeName(fn, name)) return false;
-    // Without O_NONBLOCK a FIFO of that name would block the open forever;
-    // only a regular file is truncated and written.
+    // As ">" opens, except that a FIFO nobody reads fails at once (ENXIO)
+    // instead of waiting for ever; writing then waits as usual.
     const int fd =
-        open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        open(name.c_str(),
+             O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              fcntl(fd, F_SETFL, 0) == 0 && ftruncate(fd, 0) == 0;
-    ok = ok && WriteBlocks(fd, bytes) && fsync(fd) == 0;
-    return close(fd) == 0 && ok;
+    bool ok = fstat(fd, &st) == 0 && fcntl(fd, F_SETFL, 0) == 0;
+    const bool regular = ok && S_ISREG(st.st_mode);
+    ok = ok && (!regular || ftruncate(fd, 0) == 0) && WriteBlocks(fd, bytes);
+    // Only a file's bytes go to a disk; a pipe or device takes no fsync.
+    ok = ok && (!regular || fsync(fd) == 0);
+    const int error = errno;
+    const bool closed = close(fd) == 0;
+    if (!ok) errno = error;
+    return closed && ok;
+}
+
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+    std::string na, nb;
+    struct stat sa {
+    }, sb{};
+    return NativeName(a, na) && NativeName(b, nb) &&
+           stat(na.c_str(), &sa) == 0 && stat(nb.c_str(), &sb) == 0 &&
+           SameInode(sa, sb);
+}
+
+bool MayWrite(const std::u16string& fn) {
+    std::string name;
+    struct stat st {};
+    if (!NativeName(fn, name) || stat(name.c_str(), &st) != 0 ||
+        S_ISDIR(st.st_mode))
+        return true;
+    if ((st.st_mode & 0222) == 0) {  // read-only even for root
+        errno = EACCES;
+        return false;
+    }
+    return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 namespace {

@@ -368,8 +368,31 @@ bool WriteBlocks(HANDLE h, const ByteProducer& bytes) {
 
 }  // namespace
 
+namespace {
+
+// What the system knows of the file fn leads to (links followed).
+bool FileInfo(const std::u16string& fn, BY_HANDLE_FILE_INFORMATION& info) {
+    if (!ValidName(fn)) return false;
+    Handle h(CreateFileW(
+        Wide(fn), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return h.ok() && GetFileInformationByHandle(h.get(), &info);
+}
+
+}  // namespace
+
 bool WriteFileReplace(const std::u16string& fn, const ByteProducer& bytes) {
     if (!ValidName(fn)) return false;
+    // Only a regular file with one name is replaced; the rest is written
+    // in place.
+    const FileKind kind = KindOfFile(fn);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (kind == FileKind::Folder || kind == FileKind::Other ||
+        (kind == FileKind::Regular && FileInfo(fn, info) &&
+         info.nNumberOfLinks > 1)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     // A new file beside the target, so that the move stays on one volume.
     // It is marked for deletion while it is written; a system that cannot
     // mark it still gets the answer, only without that protection.
@@ -382,8 +405,19 @@ bool WriteFileReplace(const std::u16string& fn, const ByteProducer& bytes) {
     // A file still marked vanishes at the close: nothing to clean up.
     if (marked && !(ok && SetDeletePending(h.get(), false))) return false;
     h.close();
+    // The new file gets the old one's attributes; a read-only file (which
+    // the move refuses to replace) loses its mark only for the move.
+    const DWORD attr = GetFileAttributesW(Wide(fn));
+    const bool had = attr != INVALID_FILE_ATTRIBUTES;
+    if (had && (attr & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(Wide(fn), attr & ~FILE_ATTRIBUTE_READONLY);
     ok = ok && MoveFileExW(Wide(temp), Wide(fn),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (had) {
+        const DWORD error = GetLastError();
+        SetFileAttributesW(Wide(fn), attr);
+        SetLastError(error);
+    }
     if (!ok) DeleteFileW(Wide(temp));
     return ok;
 }
@@ -395,6 +429,24 @@ bool WriteFileInPlace(const std::u16string& fn, const ByteProducer& bytes) {
     if (!h.ok()) return false;
     const bool ok = WriteBlocks(h.get(), bytes);
     return FlushFileBuffers(h.get()) && ok;
+}
+
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+    return FileInfo(a, ia) && FileInfo(b, ib) &&
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh &&
+           ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+bool MayWrite(const std::u16string& fn) {
+    if (!ValidName(fn)) return true;
+    const DWORD attr = GetFileAttributesW(Wide(fn));
+    if (attr == INVALID_FILE_ATTRIBUTES || (attr & FILE_ATTRIBUTE_DIRECTORY) ||
+        !(attr & FILE_ATTRIBUTE_READONLY))
+        return true;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
 }
 
 namespace {

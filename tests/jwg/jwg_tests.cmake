@@ -258,15 +258,44 @@ if(NOT CMAKE_CROSSCOMPILING)
     jwg_case(${sub}_folder RC 1 ERR "^jwg ${sub}: in.txt: Is a directory\n$"
              SETUP folder ARGS ${sub} in.txt)
   endforeach()
+  # FILE read-only in a read-only folder: refused before the work, or,
+  # forced, neither replaced nor written in place.
   foreach(sub reemit place)
     jwg_case(${sub}_readonly_folder RC 1
-             ERR "^jwg ${sub}: in.txt: cannot write: Permission denied; the file is as it was\n$"
+             ERR "^jwg ${sub}: in.txt: Permission denied; left as it was \\(--force writes over it\\)\n$"
              INPUT ${fixture} SETUP readonly_folder FILE in.txt=${fixture}
              ARGS ${sub} in.txt)
+    jwg_case(${sub}_readonly_folder_forced RC 1
+             ERR "^jwg ${sub}: in.txt: cannot write: Permission denied; the file is as it was\n$"
+             INPUT ${fixture} SETUP readonly_folder FILE in.txt=${fixture}
+             ARGS ${sub} --force in.txt)
   endforeach()
+  # Every kind of target, as root and as a normal user.
+  add_test(NAME jwg.write_targets
+    COMMAND bash ${JWG_DATA}/write_targets_test.sh $<TARGET_FILE:jwg>
+            ${fixture} ${CMAKE_CURRENT_BINARY_DIR}/jwg)
   jwg_case(dump_device RC 1 ERR "^jwg dump: /dev/null: not a regular file"
            ARGS dump /dev/null)
 endif()
+
+# A write-protected FILE is refused unless forced, and stays protected;
+# OUT naming FILE is writing over FILE (place), or refused (svg).
+jwg_case(place_write_protected RC 1
+         ERR "^jwg place: in.txt: .+; left as it was \\(--force writes over it\\)\n$"
+         INPUT ${fixture} SETUP write_protected FILE in.txt=${fixture}
+         ARGS place in.txt)
+jwg_case(place_write_protected_forced RC 0
+         INPUT ${fixture} SETUP write_protected
+         FILE in.txt=${JWG_DATA}/fixture.place.txt ARGS place --force in.txt)
+jwg_case(place_out_is_file RC 0 INPUT ${fixture}
+         FILE in.txt=${JWG_DATA}/fixture.place.txt ARGS place in.txt -o ./in.txt)
+jwg_case(svg_out_is_file RC 1
+         ERR "^jwg svg: \\./in\\.txt: the same file as the input 'in\\.txt'; not written\n$"
+         INPUT ${fixture} FILE in.txt=${fixture} ARGS svg in.txt -o ./in.txt)
+jwg_case(svg_out_is_answer RC 1
+         ERR "^jwg svg: \\./ans\\.txt: the same file as the input 'ans\\.txt'; not written\n$"
+         INPUT ${fixture} INPUT_NAME ans.txt FILE ans.txt=${fixture}
+         ARGS svg ${fixture} --answer ans.txt -o ./ans.txt)
 
 jwg_case(reemit_unwritable_output RC 1
          ERR "^jwg reemit: no/such/folder/out.txt: cannot write: ${no_such_file}"

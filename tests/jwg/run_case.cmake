@@ -6,7 +6,8 @@
 #   INPUT_NAME  the name it gets instead of in.txt
 #   SETUP       unreadable (in.txt mode 000), folder (in.txt a folder),
 #               readonly_folder (WORK_DIR mode 555, in.txt 444); run as an
-#               ordinary user when root (whom no mode binds)
+#               ordinary user when root (whom no mode binds);
+#               write_protected (in.txt 444, run as whoever runs the test)
 #   ARGS        jwg's arguments, joined by "|" (files relative to WORK_DIR)
 #   STDIN       a file given to jwg as its standard input (optional)
 #   EXPECT_RC   the exit code
@@ -27,6 +28,8 @@ if(INPUT)
 endif()
 if(SETUP STREQUAL "folder")
   file(MAKE_DIRECTORY "${WORK_DIR}/in.txt")
+elseif(SETUP STREQUAL "write_protected")
+  file(CHMOD "${WORK_DIR}/in.txt" PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
 elseif(SETUP STREQUAL "unreadable")
   execute_process(COMMAND chmod 000 "${WORK_DIR}/in.txt")
 elseif(SETUP STREQUAL "readonly_folder")

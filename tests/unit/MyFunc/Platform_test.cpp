@@ -21,6 +21,7 @@
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -279,6 +280,84 @@ TEST_F(Files, WriteFileReplaceFailsCleanly) {
     EXPECT_FALSE(plat::WriteFileReplace(Path("a") + u'\0' + u"b", "x"));
     EXPECT_EQ(EntryCount(), 1u);
 }
+
+TEST_F(Files, SameFileAndMayWrite) {
+    Write("a.txt", "a");
+    Write("b.txt", "b");
+    fs::create_directory(dir_ / "folder");
+    const std::u16string a = Path("a.txt");
+    EXPECT_TRUE(plat::SameFile(a, a));
+    EXPECT_TRUE(
+        plat::SameFile(a, Path("folder/../a.txt")));  // another spelling
+    EXPECT_FALSE(plat::SameFile(a, Path("b.txt")));
+    EXPECT_FALSE(plat::SameFile(a, Path("missing.txt")));
+    EXPECT_FALSE(plat::SameFile(Path("missing.txt"), Path("missing.txt")));
+
+    EXPECT_TRUE(plat::MayWrite(a));
+    EXPECT_TRUE(plat::MayWrite(Path("missing.txt")));
+    EXPECT_TRUE(plat::MayWrite(Path("folder")));  // the write says why not
+    fs::permissions(dir_ / "a.txt",
+                    fs::perms::owner_write | fs::perms::group_write |
+                        fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_FALSE(plat::MayWrite(a));  // even for root or an administrator
+    EXPECT_FALSE(plat::SystemErrorText().empty());
+}
+
+TEST_F(Files, WriteFileReplaceKeepsReadOnlyMark) {
+    // Replacing a read-only file (jwg does so only when forced) keeps it
+    // read-only.
+    Write("ro.txt", "old");
+    fs::permissions(dir_ / "ro.txt",
+                    fs::perms::owner_write | fs::perms::group_write |
+                        fs::perms::others_write,
+                    fs::perm_options::remove);
+    ASSERT_TRUE(plat::WriteFileReplace(Path("ro.txt"), "new"));
+    EXPECT_EQ(Read("ro.txt"), "new");
+    EXPECT_FALSE(plat::MayWrite(Path("ro.txt")));
+    EXPECT_EQ(EntryCount(), 1u);
+}
+
+#ifndef _WIN32
+TEST_F(Files, WriteFileReplaceOnlyRenamesOverARegularFileWithOneName) {
+    // The mode stays; a link stays and the file it leads to is replaced,
+    // also when that file does not exist yet.
+    Write("real.txt", "old");
+    fs::permissions(dir_ / "real.txt", fs::perms::owner_read |
+                                           fs::perms::owner_write |
+                                           fs::perms::group_read);
+    fs::create_symlink("real.txt", dir_ / "link");
+    fs::create_symlink("made.txt", dir_ / "dangling");
+    ASSERT_TRUE(plat::WriteFileReplace(Path("link"), "new"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
+    EXPECT_EQ(Read("real.txt"), "new");
+    EXPECT_EQ(
+        fs::status(dir_ / "real.txt").permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(plat::WriteFileReplace(Path("dangling"), "made"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling"));
+    EXPECT_EQ(Read("made.txt"), "made");
+
+    // A file with two names and a FIFO are refused untouched, their
+    // producer never run; in place, both names see the new bytes.
+    fs::create_hard_link(dir_ / "real.txt", dir_ / "second.txt");
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0666), 0);
+    bool ran = false;
+    const plat::ByteProducer spy = [&ran](const plat::ByteSink& sink) {
+        ran = true;
+        return sink("x");
+    };
+    EXPECT_FALSE(plat::WriteFileReplace(Path("second.txt"), spy));
+    EXPECT_FALSE(plat::WriteFileReplace(Path("fifo"), spy));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Read("real.txt"), "new");
+    ASSERT_TRUE(plat::WriteFileInPlace(Path("second.txt"), "both"));
+    EXPECT_EQ(Read("real.txt"), "both");
+    EXPECT_EQ(fs::hard_link_count(dir_ / "real.txt"), 2u);
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+    EXPECT_EQ(EntryCount(), 6u);  // no temporary file left behind
+}
+#endif
 
 TEST_F(Files, FileFoundAndDeleteFileSafe) {
     Write("file.txt", "x");

@@ -55,22 +55,47 @@ inline ByteProducer WholeBytes(std::string_view bytes) {
     return [bytes](const ByteSink& sink) { return sink(bytes); };
 }
 
-// Replaces fn with the bytes: written to a new file in the same folder,
-// then renamed over fn in one step. The new file has no name while it is
-// written (Linux: an unnamed file; Windows: one marked for deletion), so
-// that a process killed meanwhile leaves none behind. On failure no new
-// file remains and false is returned; fn itself is not touched.
+// Replaces the regular file fn (or makes it, when it does not exist) with
+// the bytes: written to a new file in the same folder, then renamed over
+// fn in one step. The new file has no name while it is written (Linux: an
+// unnamed file; Windows: one marked for deletion), so that a process
+// killed meanwhile leaves none behind; it gets the old file's mode, owner
+// and group where the process may set them. A symbolic link is followed:
+// the file it leads to is replaced and the link stays. Nothing is replaced
+// (false, and no producer run) when fn is not a regular file (a folder, a
+// device, a FIFO, a socket), has more than one name (a hard link, which a
+// new file would split from its other names), or leads somewhere renaming
+// cannot reach (a link to an open pipe): those are for WriteFileInPlace.
+// On failure no new file remains and false is returned; fn itself is not
+// touched.
 bool WriteFileReplace(const std::u16string& fn, const ByteProducer& bytes);
 inline bool WriteFileReplace(const std::u16string& fn, std::string_view bytes) {
     return WriteFileReplace(fn, WholeBytes(bytes));
 }
 
-// Creates or truncates fn (a regular file) and writes the bytes into it;
-// false when that fails, which may leave fn partly written.
+// Opens fn as the shell's ">" does (links followed; made when missing) and
+// writes the bytes into it: a regular file is truncated first and every
+// other name that file has sees the new bytes; a device, FIFO or socket is
+// written as it is. A FIFO that no one has open to read fails at once
+// instead of waiting for ever. False when that fails, which may leave a
+// regular fn partly written.
 bool WriteFileInPlace(const std::u16string& fn, const ByteProducer& bytes);
 inline bool WriteFileInPlace(const std::u16string& fn, std::string_view bytes) {
     return WriteFileInPlace(fn, WholeBytes(bytes));
 }
+
+// Whether the two names lead to one file (links followed): the same device
+// and inode, on Windows the same volume and file index. False when either
+// cannot be looked at.
+bool SameFile(const std::u16string& a, const std::u16string& b);
+
+// Whether the existing file fn (links followed) may be written over: false
+// for a read-only file, that is one the process may not write or one that
+// no one may write (without any write permission, or marked read-only on
+// Windows) even where an administrator could; SystemErrorText then says
+// "Permission denied" in the system's words. True when fn does not exist,
+// and for a folder (writing reports it).
+bool MayWrite(const std::u16string& fn);
 
 // Legacy code page conversions: the system's ANSI code page on Windows;
 // elsewhere code page 932 read and written as Windows does, or the code
