@@ -21,7 +21,9 @@ cp "$build/Unit1/k327.exe" "$build/Unit1/k327.bat" "$build/jwg/jwg.exe" \
 # last commit's, for the programs' time stamp (strip writes it; the link
 # leaves none), the folder and every file, read in UTC; fixed
 # permissions; the entries in a fixed order; no extra attributes.
-epoch=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 315532800)}
+# (A checkout owned by another user is read all the same; outside one,
+# 1980-01-01.)
+epoch=${SOURCE_DATE_EPOCH:-$(git -c safe.directory="$src" -C "$src" log -1 --format=%ct 2>/dev/null || echo 315532800)}
 # No symbols in what users get.
 SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip "$stage/k327.exe" "$stage/jwg.exe"
 chmod 0644 "$stage"/*
