@@ -2,7 +2,8 @@
 # The release zip is the same, byte for byte, when the programs are linked
 # again from the same objects: it is packaged once from the build tree,
 # then once more from programs relinked (the build's own link commands,
-# into a folder of their own, so that the build tree stays as it is).
+# into a folder of their own, so that the build tree stays as it is), by
+# another user where the test may choose one.
 # Usage: reproducible-zip.sh BUILD_DIR WORK_DIR VERSION
 set -euo pipefail
 build=$1 work=$2 version=$3
@@ -22,7 +23,14 @@ for exe in Unit1/k327.exe jwg/jwg.exe; do
 done
 cp "$build/Unit1/k327.bat" "$tree/Unit1/"
 cp "$build/readme_ja.txt" "$build/LICENSE.txt" "$tree/"
-"$src/scripts/package-win.sh" "$tree" "$work/again" "$version" >/dev/null
+# Run as root, the second package is made by a normal user, to whom the
+# checkout does not belong.
+as_user=()
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    chown -R nobody "$work/again" "$tree"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/again")
+fi
+"${as_user[@]}" "$src/scripts/package-win.sh" "$tree" "$work/again" "$version" >/dev/null
 
 zip=k327-$version-win64.zip
 if ! cmp "$work/first/$zip" "$work/again/$zip"; then
