@@ -48,7 +48,8 @@ struct TControl {
     std::string_view name;
     Kind kind;
     Ctl parent;      // Ctl::Count: the form itself
-    int x, y, w, h;  // pixels, relative to the parent's client area
+    int x, y, w, h;  // pixels at kLayoutDpi, relative to the parent's client
+                     // area
     std::u16string_view caption;
     // Tab stops on it. Of the radio group only the checked button is a Tab
     // stop; the views move it there.
@@ -57,6 +58,22 @@ struct TControl {
 
 inline constexpr int kClientWidth = 471;
 inline constexpr int kClientHeight = 206;
+
+// The dialog's font: its character height (without internal leading) in
+// pixels at kLayoutDpi.
+inline constexpr std::u16string_view kFontFace = u"Tahoma";
+inline constexpr int kFontHeight = 13;
+
+// The pixels of the table are those of a screen at 96 dots per inch. On a
+// screen of another resolution a view multiplies every position and size
+// by dpi / 96, rounded to the nearest pixel (halves away from zero).
+inline constexpr int kLayoutDpi = 96;
+constexpr int Scaled(int px, int dpi) {
+    const long long n = static_cast<long long>(px) * dpi;
+    const long long half = kLayoutDpi / 2;
+    return static_cast<int>(n >= 0 ? (n + half) / kLayoutDpi
+                                   : -((-n + half) / kLayoutDpi));
+}
 
 struct TColour {
     uint8_t r, g, b;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "MyFunc/Platform.h"
@@ -22,9 +21,9 @@ std::vector<std::u16string> ColourItems() {
     return items;
 }
 
-bool Overlaps(const TScreenRect& a, const TScreenRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom &&
-           b.top < a.bottom;
+// The overlap of [a0, a1) and [b0, b1); 0 when they do not meet.
+int64_t Overlap(int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+    return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
 }
 
 // The start of a span of length size centred in [from, to); its start
@@ -39,14 +38,15 @@ int32_t Centred(int32_t from, int32_t to, int32_t size) {
 TWindowPos PlaceWindow(int32_t left, int32_t top, const TScreenLayout& screen) {
     const int64_t right = int64_t{left} + screen.windowWidth;
     const int64_t bottom = int64_t{top} + screen.titleBarHeight;
-    const auto clamp = [](int64_t v) {
-        return static_cast<int32_t>(
-            std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                std::numeric_limits<int32_t>::max()));
-    };
-    const TScreenRect titleBar{left, top, clamp(right), clamp(bottom)};
-    for (const TScreenRect& monitor : screen.monitors) {
-        if (Overlaps(titleBar, monitor)) return {left, top};
+    // At least one pixel, also for a window whose frame is not known.
+    const int64_t grabWidth =
+        std::clamp<int64_t>(screen.windowWidth, 1, kGrabWidth);
+    const int64_t grabHeight =
+        std::clamp<int64_t>(screen.titleBarHeight, 1, kGrabHeight);
+    for (const TScreenRect& work : screen.workAreas) {
+        if (Overlap(left, right, work.left, work.right) >= grabWidth &&
+            Overlap(top, bottom, work.top, work.bottom) >= grabHeight)
+            return {left, top};
     }
     const TScreenRect& work = screen.primaryWorkArea;
     return {Centred(work.left, work.right, screen.windowWidth),

@@ -21,20 +21,24 @@ struct TScreenRect {
 
 // What the form needs to know of the screens to place its window.
 struct TScreenLayout {
-    std::vector<TScreenRect> monitors;  // every monitor, whole
-    TScreenRect primaryWorkArea;        // the primary monitor without task bars
-    int32_t windowWidth = 0;            // the window with its frame
+    std::vector<TScreenRect> workAreas;  // every monitor without task bars
+    TScreenRect primaryWorkArea;         // the primary monitor's
+    int32_t windowWidth = 0;             // the window with its frame
     int32_t windowHeight = 0;
     int32_t titleBarHeight = 0;  // top frame and caption
 };
 
-// Where the window goes for a saved left and top edge: there, when some
-// part of its title bar would be on a monitor (so the user can reach it);
-// otherwise, as after a minimised save or with a monitor removed, centred
-// on the primary monitor's work area.
+// Where the window goes for a saved left and top edge: there, when a part
+// of its title bar big enough to grab with the mouse (kGrabWidth x
+// kGrabHeight, or the whole bar where it is smaller) would lie on one
+// monitor's work area; otherwise, as after a minimised save, with a
+// monitor removed or with only a sliver left on screen, centred on the
+// primary monitor's work area.
 struct TWindowPos {
     int32_t left = 0, top = 0;
 };
+inline constexpr int32_t kGrabWidth = 50;
+inline constexpr int32_t kGrabHeight = 20;
 TWindowPos PlaceWindow(int32_t left, int32_t top, const TScreenLayout& screen);
 
 // The controls' state as the form logic sees it.

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMoveEvent>
@@ -66,11 +67,14 @@ void NoInputMethod(QWidget* w) {
 
 }  // namespace
 
+// Qt scales by the screen's resolution itself: the table's pixels are its
+// device-independent pixels.
 QFont DialogFont() {
-    QFont font = QFontDatabase::families().contains(QStringLiteral("Tahoma"))
-                     ? QFont(QStringLiteral("Tahoma"))
+    const QString face = Q(k327layout::kFontFace);
+    QFont font = QFontDatabase::families().contains(face)
+                     ? QFont(face)
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(13);
+    font.setPixelSize(k327layout::kFontHeight);
     return font;
 }
 
@@ -92,7 +96,10 @@ void QtView::BuildControls() {
     // Each control at its pixel position, with an object name that tests
     // and style sheets can find it by.
     std::array<QWidget*, k327layout::kControls.size()> widgets{};
-    std::vector<QWidget*> tabOrder;
+    // Every control that can take the focus, in the table's order: Tab
+    // from one that is no Tab stop (the memo, clicked into) then goes on
+    // from its place.
+    std::vector<QWidget*> focusChain;
     for (const k327layout::TControl& c : k327layout::kControls) {
         QWidget* parent = c.parent == Ctl::Count
                               ? this
@@ -101,14 +108,13 @@ void QtView::BuildControls() {
         w->setObjectName(QString::fromLatin1(
             c.name.data(), static_cast<qsizetype>(c.name.size())));
         w->setGeometry(c.x, c.y, c.w, c.h);
-        if (c.tabStop)
-            tabOrder.push_back(w);
-        else if (w->focusPolicy() & Qt::TabFocus)
+        if (!c.tabStop && (w->focusPolicy() & Qt::TabFocus))
             w->setFocusPolicy(Qt::ClickFocus);
+        if (w->focusPolicy() != Qt::NoFocus) focusChain.push_back(w);
         widgets[static_cast<size_t>(c.id)] = w;
     }
-    for (size_t i = 0; i + 1 < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    for (size_t i = 0; i + 1 < focusChain.size(); ++i)
+        setTabOrder(focusChain[i], focusChain[i + 1]);
 
     const auto get = [&widgets]<class W>(Ctl c, W*& member) {
         member = static_cast<W*>(widgets[static_cast<size_t>(c)]);
@@ -140,7 +146,7 @@ void QtView::BuildControls() {
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(true);
+    Memo1->installEventFilter(this);
     QPalette memo = Memo1->palette();
     memo.setColor(QPalette::Base, Colour(k327layout::kMemoColour));
     Memo1->setPalette(memo);
@@ -178,6 +184,21 @@ void QtView::closeEvent(QCloseEvent* event) {
 }
 
 void QtView::reject() { form_.Button2Click(); }
+
+// Tab, with Ctrl or Shift or not, leaves the memo as it leaves any other
+// control; Qt lets a text box keep Ctrl+Tab.
+bool QtView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->modifiers() & Qt::ShiftModifier);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 // Tab enters the radio group at its checked button, as dialogs do; Qt
 // itself would enter at the first button of the group.
@@ -266,7 +287,7 @@ int32_t QtView::WindowTop() const {
 TScreenLayout QtView::Screen() const {
     TScreenLayout s;
     for (const QScreen* screen : QGuiApplication::screens())
-        s.monitors.push_back(ScreenRect(screen->geometry()));
+        s.workAreas.push_back(ScreenRect(screen->availableGeometry()));
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         s.primaryWorkArea = ScreenRect(primary->availableGeometry());
     // Before the window is first shown its frame is not known yet; the

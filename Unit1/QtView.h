@@ -54,6 +54,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -81,5 +82,5 @@ private:
     bool closed_ = false;
 };
 
-// The dialog's font: Tahoma 13 px where installed, else the default sans.
+// The layout's font where installed, else the default sans, at its height.
 QFont DialogFont();

@@ -1,5 +1,6 @@
 // The dialog on Win32: one top-level window with two panels, created in
-// code at fixed pixel positions (not scaled with the screen resolution).
+// code from the layout table, scaled to the resolution of the monitor the
+// window is on (the manifest declares the program aware of it per monitor).
 #include "Unit1/Win32View.h"
 
 #include <commctrl.h>
@@ -103,6 +104,41 @@ HBRUSH FormBrush() {
     return brush;
 }
 
+// The functions for the resolution per monitor, where the system has them
+// (Windows 10 1607 and later); older systems have one resolution for all.
+template <class F>
+F User32Function(const char* name) {
+    FARPROC f = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+    // void (*)() converts to any function pointer type without a warning.
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(f));
+}
+
+int DpiOf(HWND window) {
+    static const auto getDpiForWindow =
+        User32Function<decltype(&GetDpiForWindow)>("GetDpiForWindow");
+    if (getDpiForWindow) {
+        if (const UINT dpi = getDpiForWindow(window))
+            return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : k327layout::kLayoutDpi;
+}
+
+// The window's size for a client area of the layout's size at dpi.
+SIZE FrameSize(int dpi) {
+    static const auto adjustForDpi =
+        User32Function<decltype(&AdjustWindowRectExForDpi)>(
+            "AdjustWindowRectExForDpi");
+    RECT r{0, 0, k327layout::Scaled(k327layout::kClientWidth, dpi),
+           k327layout::Scaled(k327layout::kClientHeight, dpi)};
+    if (!adjustForDpi || !adjustForDpi(&r, kFormStyle, FALSE, kFormExStyle,
+                                       static_cast<UINT>(dpi)))
+        AdjustWindowRectEx(&r, kFormStyle, FALSE, kFormExStyle);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
 Win32View* ViewOf(HWND form) {
     return reinterpret_cast<Win32View*>(GetWindowLongPtrW(form, GWLP_USERDATA));
 }
@@ -156,13 +192,6 @@ bool RegisterClasses(HINSTANCE instance, HICON icon, WNDPROC formProc,
 Win32View::Win32View(HINSTANCE instance) : instance_(instance), form_(*this) {
     formBrush_ = FormBrush();
     memoBrush_ = CreateSolidBrush(kMemoColor);
-    LOGFONTW lf{};
-    lf.lfHeight = -13;  // character height 13 px, without internal leading
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lstrcpynW(lf.lfFaceName, L"Tahoma", LF_FACESIZE);
-    font_ = CreateFontIndirectW(&lf);
 }
 
 Win32View::~Win32View() {
@@ -178,16 +207,61 @@ bool Win32View::Create() {
     HICON icon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
     if (!RegisterClasses(instance_, icon, &FormProc, &PanelProc)) return false;
 
-    RECT frame{0, 0, k327layout::kClientWidth, k327layout::kClientHeight};
-    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-    window_ = CreateWindowExW(
-        kFormExStyle, kFormClass, Wide(k327text::kTitle).c_str(), kFormStyle,
-        CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-        frame.bottom - frame.top, nullptr, nullptr, instance_, this);
+    const SIZE frame = FrameSize(k327layout::kLayoutDpi);
+    window_ = CreateWindowExW(kFormExStyle, kFormClass,
+                              Wide(k327text::kTitle).c_str(), kFormStyle,
+                              CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy,
+                              nullptr, nullptr, instance_, this);
     if (!window_) return false;
-    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     CreateControls();
+    // The monitor's resolution is known once the window is on it.
+    ScaleTo(DpiOf(window_));
     return true;
+}
+
+// Font, control rectangles and window size for dpi; the window keeps its
+// top left corner unless a new one is given.
+void Win32View::ScaleTo(int dpi, const RECT* suggested) {
+    dpi_ = dpi;
+    LOGFONTW lf{};
+    // The character height, without internal leading.
+    lf.lfHeight = -Px(k327layout::kFontHeight);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lstrcpynW(lf.lfFaceName, Wide(k327layout::kFontFace).c_str(), LF_FACESIZE);
+    HFONT old = font_;
+    font_ = CreateFontIndirectW(&lf);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+
+    for (const k327layout::TControl& c : k327layout::kControls) {
+        HWND h = Control(c.id);
+        if (!h) continue;
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SetWindowPos(h, nullptr, Px(c.x), Px(c.y), Px(c.w), Px(c.h),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    FitComboHeight(Ctl::ComboBox1, static_cast<int>(k327text::kShapes.size()));
+    FitComboHeight(Ctl::ComboBox2, 8);
+    if (old) DeleteObject(old);
+
+    const SIZE frame = FrameSize(dpi);
+    RECT now{};
+    GetWindowRect(window_, &now);
+    const POINT at = suggested ? POINT{suggested->left, suggested->top}
+                               : POINT{now.left, now.top};
+    SetWindowPos(window_, nullptr, at.x, at.y, frame.cx, frame.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // A frame drawn otherwise than the system computed it beforehand (by
+    // a window manager, say) must not cut the client area.
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int dx = Px(k327layout::kClientWidth) - client.right;
+    const int dy = Px(k327layout::kClientHeight) - client.bottom;
+    if (dx != 0 || dy != 0)
+        SetWindowPos(window_, nullptr, 0, 0, frame.cx + dx, frame.cy + dy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, TRUE);
 }
 
 void Win32View::CreateControls() {
@@ -203,7 +277,6 @@ void Win32View::CreateControls() {
             instance_, nullptr);
         controls_[static_cast<int>(c.id)] = h;
         if (!h) continue;
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         if (w.imeOff) ImmAssociateContextEx(h, nullptr, 0);
     }
     SyncRadioTabStop();
@@ -215,9 +288,6 @@ void Win32View::CreateControls() {
     for (std::u16string_view s : k327text::kShapes)
         SendMessageW(shapes, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(Wide(s).c_str()));
-    FitComboHeight(Ctl::ComboBox1, 24,
-                   static_cast<int>(k327text::kShapes.size()));
-    FitComboHeight(Ctl::ComboBox2, 24, 8);
 
     SendMessageW(Control(Ctl::Edit1), EM_SETLIMITTEXT, 16, 0);
 
@@ -230,25 +300,35 @@ void Win32View::CreateControls() {
 }
 
 // A drop-down list's window height is that of the open list; its closed
-// height follows from the height of the selection field.
-void Win32View::FitComboHeight(Ctl c, int closedHeight, int visibleItems) {
+// height, the layout's, follows from the height of the selection field,
+// measured once the list has its window height.
+void Win32View::FitComboHeight(Ctl c, int visibleItems) {
+    const k327layout::TControl& layout = k327layout::Layout(c);
+    const int closedHeight = Px(layout.h);
     HWND h = Control(c);
-    RECT r{};
-    GetWindowRect(h, &r);
+    const auto place = [&] {
+        const int item =
+            static_cast<int>(SendMessageW(h, CB_GETITEMHEIGHT, 0, 0));
+        SetWindowPos(h, nullptr, Px(layout.x), Px(layout.y), Px(layout.w),
+                     closedHeight + visibleItems * item + 2,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    place();
+    const auto closed = [h] {
+        RECT r{};
+        GetWindowRect(h, &r);
+        return static_cast<int>(r.bottom - r.top);
+    };
     int field =
         static_cast<int>(SendMessageW(h, CB_GETITEMHEIGHT, (WPARAM)-1, 0));
-    int closed = r.bottom - r.top;
-    if (field > 0 && closed != closedHeight) {
-        SendMessageW(h, CB_SETITEMHEIGHT, (WPARAM)-1,
-                     field + closedHeight - closed);
-        GetWindowRect(h, &r);
+    if (field <= 0) return;
+    // Corrected by what is measured, not read back: some systems report
+    // the field's height otherwise than they take it.
+    for (int tries = 0; tries < 3 && closed() != closedHeight; ++tries) {
+        field += closedHeight - closed();
+        SendMessageW(h, CB_SETITEMHEIGHT, (WPARAM)-1, field);
+        place();
     }
-    int item = static_cast<int>(SendMessageW(h, CB_GETITEMHEIGHT, 0, 0));
-    POINT topLeft{r.left, r.top};
-    ScreenToClient(GetParent(h), &topLeft);
-    SetWindowPos(h, nullptr, topLeft.x, topLeft.y, r.right - r.left,
-                 closedHeight + visibleItems * item + 2,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32View::Show(int showCommand) {
@@ -288,6 +368,14 @@ bool Win32View::PreTranslate(MSG& msg) {
         (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) {
         Ctl button = msg.wParam == VK_RETURN ? Ctl::Button1 : Ctl::Button2;
         SendMessageW(Control(button), BM_CLICK, 0, 0);
+        return true;
+    }
+    // Tab too: the memo would hand it to its panel, which is no dialog
+    // and would keep the focus in the memo. Shift goes back, as anywhere.
+    if (msg.message == WM_KEYDOWN && msg.hwnd == Control(Ctl::Memo1) &&
+        msg.wParam == VK_TAB) {
+        const bool back = GetKeyState(VK_SHIFT) < 0;
+        SetFocus(GetNextDlgTabItem(window_, Control(Ctl::Memo1), back));
         return true;
     }
     return IsDialogMessageW(window_, &msg) != FALSE;
@@ -358,6 +446,11 @@ LRESULT Win32View::HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_CTLCOLORBTN:
             return reinterpret_cast<LRESULT>(formBrush_);
+        case WM_DPICHANGED:
+            // Moved to a monitor of another resolution: the new one is in
+            // wp, the window's new place in lp.
+            ScaleTo(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
+            return 0;
         case WM_ACTIVATE:
             // Keep the focused control across deactivation, as a dialog
             // does.
@@ -551,9 +644,12 @@ TScreenRect ScreenRect(const RECT& r) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
-BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
-    reinterpret_cast<std::vector<TScreenRect>*>(list)->push_back(
-        ScreenRect(*rect));
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoW(monitor, &mi))
+        reinterpret_cast<std::vector<TScreenRect>*>(list)->push_back(
+            ScreenRect(mi.rcWork));
     return TRUE;
 }
 
@@ -561,8 +657,8 @@ BOOL CALLBACK AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM list) {
 
 TScreenLayout Win32View::Screen() const {
     TScreenLayout s;
-    EnumDisplayMonitors(nullptr, nullptr, AddMonitor,
-                        reinterpret_cast<LPARAM>(&s.monitors));
+    EnumDisplayMonitors(nullptr, nullptr, AddWorkArea,
+                        reinterpret_cast<LPARAM>(&s.workAreas));
     MONITORINFO mi{};
     mi.cbSize = sizeof mi;
     if (GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY),

@@ -75,7 +75,12 @@ private:
     LRESULT HandleFormMessage(UINT msg, WPARAM wp, LPARAM lp);
     void OnCommand(int id, int code);
     void CreateControls();
-    void FitComboHeight(Ctl c, int closedHeight, int visibleItems);
+    void ScaleTo(int dpi, const RECT* suggested = nullptr);
+    // A length of the layout in the window's pixels.
+    int Px(int layoutPixels) const {
+        return k327layout::Scaled(layoutPixels, dpi_);
+    }
+    void FitComboHeight(Ctl c, int visibleItems);
     void SetDefaultButton(Ctl c);
     void SyncRadioTabStop();
     HWND FirstFocus() const;
@@ -85,6 +90,7 @@ private:
     TForm1 form_;
     HWND window_ = nullptr;
     std::array<HWND, static_cast<int>(Ctl::Count)> controls_{};
+    int dpi_ = k327layout::kLayoutDpi;  // the resolution laid out for
     HFONT font_ = nullptr;
     HBRUSH formBrush_ = nullptr;
     HBRUSH memoBrush_ = nullptr;

@@ -17,11 +17,21 @@ mkdir -p "$stage"
 cp "$build/Unit1/k327.exe" "$build/Unit1/k327.bat" "$build/jwg/jwg.exe" \
    "$build/readme_ja.txt" "$build/LICENSE.txt" "$src/docs/images/k327-dialog.png" \
    "$stage/"
+# Same bytes for the same inputs: one time, SOURCE_DATE_EPOCH or else the
+# last commit's, for the programs' time stamp (strip writes it; the link
+# leaves none), the folder and every file, read in UTC; fixed
+# permissions; the entries in a fixed order; no extra attributes.
+# (A checkout owned by another user is read all the same; outside one,
+# 1980-01-01.)
+epoch=${SOURCE_DATE_EPOCH:-$(git -c safe.directory="$src" -C "$src" log -1 --format=%ct 2>/dev/null || echo 315532800)}
 # No symbols in what users get.
-x86_64-w64-mingw32-strip "$stage/k327.exe" "$stage/jwg.exe"
-# Same bytes for the same inputs: fixed times, no extra attributes.
-touch -d "@$(git -C "$src" log -1 --format=%ct 2>/dev/null || echo 0)" "$stage"/*
-(cd "$out/package" && zip -q -X -r "$zipfile" k327)
+SOURCE_DATE_EPOCH=$epoch x86_64-w64-mingw32-strip "$stage/k327.exe" "$stage/jwg.exe"
+chmod 0644 "$stage"/*
+chmod 0755 "$stage"
+touch -d "@$epoch" "$stage"/* "$stage"
+(cd "$out/package" &&
+    { echo k327/; LC_ALL=C ls k327 | sed 's|^|k327/|'; } |
+    TZ=UTC zip -q -X -@ "$zipfile")
 
 # Check the package as a user would unpack it.
 check=$out/package/check

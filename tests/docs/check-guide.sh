@@ -31,11 +31,11 @@ newest=$(sed -n '/^■ 更新履歴/,$p' <<<"$text" | grep -m1 '^Ver ')
 [ "$newest" = "Ver $version" ] || fail "the newest history entry is '$newest', not 'Ver $version'"
 
 for section in 概要 動作環境 同梱ファイル インストール 'ブロックの解除と SmartScreen' \
-               'Jw_cad への登録と使い方' 設定の保存 トラブルシューティング 'jwg.exe について' \
+               'アップデート（1.0 からの更新）' 'Jw_cad への登録と使い方' 設定の保存 トラブルシューティング 'jwg.exe について' \
                著作権 免責 連絡先 更新履歴; do
     grep -q "^■ $section" <<<"$text" || fail "no section '■ $section'"
 done
-for trouble in 「未実行」 何も作図されない フォルダに書き込めない セキュリティソフト; do
+for trouble in 「未実行」 点が文字の左下に付く 何も作図されない フォルダに書き込めない セキュリティソフト; do
     grep -q "^$trouble" <<<"$text" || fail "no troubleshooting entry '$trouble'"
 done
 

@@ -236,6 +236,33 @@ TEST_F(QtDialog, TabVisitsTheControlsInOrder) {
     EXPECT_EQ(FocusName(), "Edit1");
 }
 
+TEST_F(QtDialog, TabAndShiftTabLeaveTheMemo) {
+    // The memo, focused by a click, sits between the colour list and OK in
+    // the Tab order; Ctrl does not change where Tab goes.
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        const char* expect;
+    } cases[] = {
+        {"Tab", Qt::NoModifier, "Button1"},
+        {"Shift+Tab", Qt::ShiftModifier, "ComboBox2"},
+        {"Ctrl+Tab", Qt::ControlModifier, "Button1"},
+        {"Ctrl+Shift+Tab", Qt::ControlModifier | Qt::ShiftModifier,
+         "ComboBox2"},
+    };
+    auto* memo = Control<QPlainTextEdit>("Memo1");
+    const QString text = memo->toPlainText();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(FocusName(), "Memo1");
+        Key(Qt::Key_Tab, c.modifiers);
+        EXPECT_EQ(FocusName(), c.expect);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_EQ(memo->toPlainText(), text);  // nothing typed into it
+}
+
 TEST_F(QtDialog, EnterPressesOkEvenFromTheMemo) {
     Control<QPlainTextEdit>("Memo1")->setFocus();  // as by a click
     Control<QRadioButton>("RadioButton2")->setChecked(true);

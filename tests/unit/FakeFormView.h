@@ -59,7 +59,7 @@ public:
     int32_t WindowTop() const override { return top; }
     // One full-HD monitor with a task bar below, unless a test says else.
     TScreenLayout screen{
-        {{0, 0, 1920, 1080}}, {0, 0, 1920, 1040}, 477, 235, 29};
+        {{0, 0, 1920, 1040}}, {0, 0, 1920, 1040}, 477, 235, 29};
     TScreenLayout Screen() const override { return screen; }
     void CloseWindow() override {
         ++closes;

@@ -372,6 +372,37 @@ TEST_F(GuiTest, TabVisitsTheControlsInOrderAndSkipsTheMemo) {
     }
 }
 
+TEST_F(GuiTest, TabAndShiftTabLeaveTheMemo) {
+    // The memo, focused by a click, sits between the colour list and OK in
+    // the Tab order; Ctrl does not change where Tab goes.
+    const struct {
+        const char* name;
+        bool shift, ctrl;
+        Ctl expect;
+    } cases[] = {
+        {"Tab", false, false, Ctl::Button1},
+        {"Shift+Tab", true, false, Ctl::ComboBox2},
+        {"Ctrl+Tab", false, true, Ctl::Button1},
+        {"Ctrl+Shift+Tab", true, true, Ctl::ComboBox2},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = c.shift ? 0x80 : 0;
+        keys[VK_CONTROL] = c.ctrl ? 0x80 : 0;
+        SetKeyboardState(keys);
+        Key(VK_TAB, false, C(Ctl::Memo1));
+        keys[VK_SHIFT] = keys[VK_CONTROL] = 0;
+        SetKeyboardState(keys);
+        EXPECT_EQ(GetFocus(), C(c.expect));
+        EXPECT_TRUE(Open());
+    }
+    // Nothing was typed into the memo on the way.
+    EXPECT_EQ(TextOf(C(Ctl::Memo1)).find(L'\t'), std::wstring::npos);
+}
+
 TEST_F(GuiTest, EnterAltYAndOkRunThePlacementAndSaveTheSettings) {
     struct Case {
         const char* name;
@@ -515,6 +546,121 @@ TEST_F(GuiTest, SavedPositionOffEveryMonitorOpensCentred) {
     }
 }
 
+// The tests that hold at any resolution of the screen; run-gui.sh sets it
+// (K327_DPI, 96 unless set).
+class AnyDpi : public GuiTest {
+public:
+    static int ScreenDpi() {
+        const char* dpi = std::getenv("K327_DPI");
+        return dpi ? std::atoi(dpi) : 96;
+    }
+
+    HWND Named(std::string_view name) const {
+        for (const auto& c : k327layout::kControls)
+            if (c.name == name) return C(c.id);
+        return Form();  // the empty name: the form itself
+    }
+
+    // Every control is its rectangle at 96 dots per inch times dpi / 96,
+    // give or take a pixel, and shows its whole caption in the font
+    // scaled alike.
+    void ExpectLaidOutFor(int dpi) {
+        const double f = dpi / 96.0;
+        auto scaledFrom96 = [f](int actual, int at96) {
+            return std::abs(actual - at96 * f) <= 1.0;
+        };
+        EXPECT_EQ(static_cast<int>(GetDpiForWindow(Form())), ScreenDpi());
+        RECT client{};
+        GetClientRect(Form(), &client);
+        EXPECT_PRED2(scaledFrom96, client.right, expected::kClientWidth);
+        EXPECT_PRED2(scaledFrom96, client.bottom, expected::kClientHeight);
+        for (const expected::Control& e : expected::kControls) {
+            SCOPED_TRACE(e.name);
+            HWND h = Named(e.name);
+            RECT r{};
+            GetWindowRect(h, &r);
+            MapWindowPoints(HWND_DESKTOP, Named(e.parent),
+                            reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_PRED2(scaledFrom96, r.left, e.x);
+            EXPECT_PRED2(scaledFrom96, r.top, e.y);
+            EXPECT_PRED2(scaledFrom96, r.right - r.left, e.w);
+            EXPECT_PRED2(scaledFrom96, r.bottom - r.top, e.h);
+            if (e.parent.empty()) continue;  // panels show no text
+
+            auto font =
+                reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
+            LOGFONTW lf{};
+            GetObjectW(font, sizeof lf, &lf);
+            EXPECT_PRED2(scaledFrom96, -lf.lfHeight, 13);
+            const std::wstring caption = TextOf(h);
+            if (caption.empty() || ClassOf(h) == L"Edit") continue;
+            // The caption's size in the control's own font.
+            HDC dc = GetDC(h);
+            HGDIOBJ old = SelectObject(dc, font);
+            RECT text{0, 0, 0, 0};
+            DrawTextW(dc, caption.c_str(), -1, &text,
+                      DT_CALCRECT | DT_SINGLELINE);
+            SelectObject(dc, old);
+            ReleaseDC(h, dc);
+            // Room beside the text: a radio button's circle and gap, a
+            // push button's or group box's frame.
+            const auto style = GetWindowLongPtrW(h, GWL_STYLE) & 0x0F;
+            int beside = 0;
+            if (ClassOf(h) == L"Button") {
+                beside = style == BS_AUTORADIOBUTTON
+                             ? GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) +
+                                   static_cast<int>(3 * f)
+                             : static_cast<int>(16 * f);
+            }
+            EXPECT_LE(text.right + beside, r.right - r.left) << text.right;
+            EXPECT_LE(text.bottom, r.bottom - r.top) << text.bottom;
+        }
+    }
+};
+
+TEST_F(AnyDpi, ControlsAreTheLayoutScaledAndCaptionsFit) {
+    Start();
+    ExpectLaidOutFor(ScreenDpi());
+}
+
+TEST_F(AnyDpi, MovingToAMonitorOfAnotherResolutionRescales) {
+    Start();
+    const int home = ScreenDpi();
+    RECT before{};
+    GetWindowRect(Form(), &before);
+    // To a monitor at 120 dots per inch, then back, as Windows tells it.
+    for (int dpi : {120, home}) {
+        SCOPED_TRACE(dpi);
+        RECT to{200, 100, 200 + MulDiv(before.right - before.left, dpi, home),
+                100 + MulDiv(before.bottom - before.top, dpi, home)};
+        SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&to));
+        Pump();
+        RECT now{};
+        GetWindowRect(Form(), &now);
+        EXPECT_EQ(now.left, 200);
+        EXPECT_EQ(now.top, 100);
+        // The window's own resolution stays that of its monitor here:
+        // check the layout against the one it was told.
+        RECT client{};
+        GetClientRect(Form(), &client);
+        EXPECT_LE(
+            std::abs(client.right - MulDiv(expected::kClientWidth, dpi, 96)),
+            1);
+        HWND memo = C(Ctl::Memo1);
+        RECT r{};
+        GetWindowRect(memo, &r);
+        EXPECT_LE(std::abs((r.right - r.left) - MulDiv(193, dpi, 96)), 1);
+        LOGFONTW lf{};
+        GetObjectW(
+            reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)),
+            sizeof lf, &lf);
+        EXPECT_LE(std::abs(-lf.lfHeight - MulDiv(13, dpi, 96)), 1);
+    }
+    // Back home, every rectangle as at the start.
+    ExpectLaidOutFor(home);
+}
+
 // The release executable's resources, read back as Windows reads them.
 // (Its version record: version_test.cpp.)
 TEST(Executable, CarriesIconAndManifest) {
@@ -531,6 +677,10 @@ TEST(Executable, CarriesIconAndManifest) {
     EXPECT_NE(text.find("Microsoft.Windows.Common-Controls"),
               std::string::npos);
     EXPECT_NE(text.find("version=\"6.0.0.0\""), std::string::npos);
+    // Aware of the resolution per monitor, with the older form as fallback.
+    EXPECT_NE(text.find(">PerMonitorV2, PerMonitor</dpiAwareness>"),
+              std::string::npos);
+    EXPECT_NE(text.find(">true/pm</dpiAware>"), std::string::npos);
     FreeLibrary(mod);
 }
 

@@ -2,12 +2,14 @@
 # Runs a command against Wine on a virtual X display of its own (Xvfb
 # picks a free display number), with the prefix set up for the dialog,
 # then waits for Wine to finish before the display goes away.
+# The screen's resolution is K327_DPI dots per inch (96 unless set).
 # Usage: run-gui.sh COMMAND [ARGS...]   (a .exe is started through wine)
 set -euo pipefail
 source "$(dirname "$0")/wine-env.sh"
 k327_wine_setup
 # A wineserver left from a run without a display must not serve this one.
 wineserver -w || true
+k327_wine_dpi "${K327_DPI:-96}"
 
 fdfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &

@@ -33,7 +33,7 @@ const Program kPrograms[] = {
     {K327_EXE, L"k327", L"k327.exe",
      L"選択した文字データの基点位置に点・点マーカを作図します"},
     {JWG_EXE, L"jwg", L"jwg.exe",
-     L"JWC_TEMP.TXT を調べ・書き換えるコマンドラインツール"},
+     L"JWC_TEMP.TXT を調べたり書き換えたりするコマンドラインツール"},
 };
 
 class VersionRecord : public testing::TestWithParam<Program> {};

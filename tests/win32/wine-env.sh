@@ -47,3 +47,18 @@ REG
     wineserver -w
     touch "$stamp"
 }
+
+# The screen's resolution in dots per inch for the programs started next
+# (the prefix keeps it). The tests that share the prefix run one at a
+# time; each sets the resolution it needs.
+k327_wine_dpi() {
+    local dpi=$1 stamp=$WINEPREFIX/k327-dpi
+    [ "$(cat "$stamp" 2>/dev/null)" = "$dpi" ] && return 0
+    rm -f "$stamp"
+    local reg=$WINEPREFIX/k327-dpi.reg
+    printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%08x\n' \
+        "$dpi" >"$reg"
+    wine regedit /S "$reg" >/dev/null 2>&1
+    wineserver -w
+    echo "$dpi" >"$stamp"
+}

@@ -127,32 +127,43 @@ TEST(Form, CloseWithoutShowWritesNothing) {
     EXPECT_FALSE(folder.Exists("k327.dat"));
 }
 
-TEST(Form, WindowOpensWhereItsTitleBarCanBeReached) {
-    // Window 477 x 235 with a title bar of 29 px; the primary monitor is
-    // 1920 x 1080 with a task bar below (work area 1920 x 1040), so a
-    // centred window has its top left at (721, 402).
-    const TScreenRect primary{0, 0, 1920, 1080};
+TEST(Form, WindowOpensWhereItsTitleBarCanBeGrabbed) {
+    // Window 477 x 235 with a title bar of 29 px. A grabbable part of the
+    // bar is 50 x 20 px on one monitor's work area.
+    // Full HD with a task bar below (work area 1920 x 1040): a centred
+    // window has its top left at (721, 402).
+    const TScreenRect fullHd{0, 0, 1920, 1040};
     const TScreenRect leftOfIt{-1280, 0, 0, 1024};
+    // 1024 x 768 without a task bar: centred at (273, 266).
+    const TScreenRect xga{0, 0, 1024, 768};
     const struct {
         const char* name;
         int32_t left, top;
-        std::vector<TScreenRect> monitors;
+        std::vector<TScreenRect> workAreas;
         int32_t expectLeft, expectTop;
     } cases[] = {
-        {"default position", 50, 50, {primary}, 50, 50},
-        {"saved while minimised", -32000, -32000, {primary}, 721, 402},
-        {"on a monitor since removed", 2500, 300, {primary}, 721, 402},
+        {"default position", 50, 50, {fullHd}, 50, 50},
+        {"saved while minimised", -32000, -32000, {fullHd}, 721, 402},
+        {"on a monitor since removed", 2500, 300, {fullHd}, 721, 402},
         {"on that monitor, present",
          -1000,
          300,
-         {primary, leftOfIt},
+         {fullHd, leftOfIt},
          -1000,
          300},
-        {"title bar partly on screen", -470, 1070, {primary}, -470, 1070},
-        {"title bar just off the left", -477, 100, {primary}, 721, 402},
-        {"title bar just above the top", 100, -29, {primary}, 721, 402},
-        {"title bar just below the bottom", 100, 1080, {primary}, 721, 402},
-        {"far beyond any number", 2147483000, 2147483000, {primary}, 721, 402},
+        {"4 px of the bar left at the right", 1020, 100, {xga}, 273, 266},
+        {"7 x 8 px left at the lower left", -470, 760, {xga}, 273, 266},
+        {"50 px left at the right", 974, 100, {xga}, 974, 100},
+        {"49 px left at the right", 975, 100, {xga}, 273, 266},
+        {"50 px left at the left", -427, 100, {xga}, -427, 100},
+        {"49 px left at the left", -428, 100, {xga}, 273, 266},
+        {"20 px of the bar above the bottom", 100, 748, {xga}, 100, 748},
+        {"19 px above the bottom", 100, 749, {xga}, 273, 266},
+        {"20 px below the top", 100, -9, {xga}, 100, -9},
+        {"19 px below the top", 100, -10, {xga}, 273, 266},
+        {"bar behind the task bar", 100, 1030, {fullHd}, 721, 402},
+        {"far beyond any number", 2147483000, 2147483000, {fullHd}, 721, 402},
+        {"no monitor reported", 50, 50, {}, 721, 402},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +171,9 @@ TEST(Form, WindowOpensWhereItsTitleBarCanBeReached) {
         folder.Write("k327.dat", std::to_string(c.left) + "\r\n" +
                                      std::to_string(c.top) + "\r\n");
         ToolRun run(folder);
-        run.view.screen.monitors = c.monitors;
+        run.view.screen.workAreas = c.workAreas;
+        if (!c.workAreas.empty())
+            run.view.screen.primaryWorkArea = c.workAreas.front();
         run.form.FormShow();
         EXPECT_EQ(run.view.left, c.expectLeft);
         EXPECT_EQ(run.view.top, c.expectTop);
