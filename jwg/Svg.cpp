@@ -23,6 +23,7 @@
 #include "MyFunc/Platform.h"
 #include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
+#include "jwg/ExchangeFile.h"
 #include "jwg/MarkerShapes.h"
 
 namespace {
@@ -729,6 +730,7 @@ namespace {}  // namespace
 
 int CmdSvg(const JwgArgs& args) {
     std::u16string answerFile, out;
+    bool force = false;
     const jwg::Command cmd{
         "svg",
         "[options] FILE",
@@ -744,8 +746,9 @@ int CmdSvg(const JwgArgs& args) {
              "write the picture to OUT.svg, whole or not\nat all (default, "
              "and -: standard output)",
              jwg::FileName(out)},
+            jwg::ReadAnywayOption(force),
         },
-        ""};
+        std::string(jwg::kExchangeFileRule)};
     std::u16string file;
     if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
 
@@ -756,6 +759,8 @@ int CmdSvg(const JwgArgs& args) {
         if (name->empty()) continue;
         const auto bytes = jwg::ReadInput(cmd.name, *name);
         if (!bytes) return jwg::kFailed;
+        if (const auto exit = jwg::GuardInput(cmd.name, *name, *bytes, force))
+            return *exit;
         g->ReadTempBytes(*bytes);
     }
     const TJGdata* over = answerFile.empty() ? nullptr : &answer;
