@@ -98,7 +98,7 @@ public:
         if (only) {
             r_.actions.push_back(
                 {line, Utf16ToUtf8(only->code), std::string(only->meaning)});
-            if (only->code == u"hq") hqAt_ = line;
+            if (only->code == u"hq" && hqAt_ == 0) hqAt_ = line;
             skipNotes_ = line;
             inText_ = false;
             return;

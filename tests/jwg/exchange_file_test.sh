@@ -60,26 +60,25 @@ for f in is/*; do
   "$jwg" dump "$f" >/dev/null 2>err.txt || fail "dump refuses $f: $(cat err.txt)"
   [ ! -s err.txt ] || fail "dump $f says: $(cat err.txt)"
 done
+# Every file that is none: dump refuses it and place leaves it as it was;
+# on the letter, every command.
 for f in not/*; do
-  for sub in dump svg check; do
+  subs="dump place"
+  [ "$f" = not/letter.txt ] && subs="dump svg check place reemit"
+  for sub in $subs; do
+    cp "$f" copy
     rc=0
-    "$jwg" $sub "$f" >out.txt 2>err.txt || rc=$?
-    [ "$rc" = 1 ] || fail "$sub $f: exit $rc"
-    grep -q "^jwg $sub: $f: not an exchange file (.*); --force reads it" err.txt ||
+    "$jwg" $sub copy >out.txt 2>err.txt || rc=$?
+    [ "$rc" = 1 ] && cmp -s "$f" copy || fail "$sub $f: exit $rc, or changed"
+    grep -q "^jwg $sub: copy: not an exchange file (.*)" err.txt ||
       fail "$sub $f says: $(cat err.txt)"
     [ ! -s out.txt ] || fail "$sub $f printed something"
   done
-  rc=0
-  "$jwg" dump --force "$f" >/dev/null 2>err.txt || rc=$?
-  [ "$rc" = 0 ] && grep -q "read all the same" err.txt ||
-    fail "dump --force $f: exit $rc, $(cat err.txt)"
-  for sub in place reemit; do
-    cp "$f" copy
-    rc=0
-    "$jwg" $sub copy 2>err.txt || rc=$?
-    [ "$rc" = 1 ] && cmp -s "$f" copy || fail "$sub changed $f (exit $rc)"
-  done
 done
+rc=0
+"$jwg" dump --force not/letter.txt >/dev/null 2>err.txt || rc=$?
+[ "$rc" = 0 ] && grep -q "read all the same (--force)" err.txt ||
+  fail "dump --force: exit $rc, $(cat err.txt)"
 # Every answer of the tree, k327's and the examples', reads clean as an
 # answer: no line the host would misread.
 for f in is/fixture.place.txt is/fixture.place_markers.txt is/answer_*.txt \

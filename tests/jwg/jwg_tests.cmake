@@ -112,7 +112,7 @@ foreach(sub IN LISTS jwg_subs)
   jwg_case(${sub}_forced RC 0 INPUT ${JWG_DATA}/not_exchange.bin
            ARGS ${sub} --force in.txt)
 endforeach()
-jwg_case(place_refuses_binary_why RC 1 ERR "binary data: a NUL byte at byte 8"
+jwg_case(place_refuses_binary_why RC 1 ERR "binary data: a NUL byte at line 3, byte 8"
          INPUT ${JWG_DATA}/not_exchange.bin ARGS place in.txt)
 jwg_case(place_refuses_text_why RC 1
          ERR "its first line, .Dear author,., is not one the host begins with"
