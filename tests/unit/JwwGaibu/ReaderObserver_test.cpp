@@ -172,14 +172,7 @@ TEST(ReaderObserver, EveryUnreadableTokenWithItsColumn) {
         }
         std::vector<Place> places;
     } r;
-    Notes("ci a 0 b
-ccx
-hhpx
-hhp7ch
-lg10
-lyF
-cc12
-"
+    Notes("ci a 0 b\nccx\nhhpx\nhhp7ch\nlg10\nlyF\ncc12\n"
           "ch 1 y 1 0 \"a z\n",
           &r);
     EXPECT_EQ(r.places,
@@ -211,21 +204,8 @@ TEST(ReaderObserver, EveryLineWithItsRole) {
         }
         std::vector<std::pair<int64_t, Role>> roles;
     } r;
-    EXPECT_EQ(Notes("hq
-hzk 1 2
-hk 0
-
-lgn A
-ly1
-lc3
-pl
-0 0 1 1
-"
-                    "ch 1 2 1 0 a
-ci 0 0 5
-frob
-hq 1 2 3
-",
+    EXPECT_EQ(Notes("hq\nhzk 1 2\nhk 0\n\nlgn A\nly1\nlc3\npl\n0 0 1 1\n"
+                    "ch 1 2 1 0 a\nci 0 0 5\nfrob\nhq 1 2 3\n",
                     &r),
               (std::vector<Seen>{{12, Why::UnknownCode, 0},
                                  {13, Why::UnreadableNumber, 0}}));
