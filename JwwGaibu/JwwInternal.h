@@ -83,5 +83,10 @@ plat::ByteProducer AnswerProducer(const TJGdata& g);
 // Whether the reader knows the line: a rule takes it (a blank line is
 // not known). For tools that ask whether a file is an exchange file.
 bool KnowsLine(std::u16string_view line);
+// What a line is as the host writes it: the role of the rule that takes it,
+// Ignored for a blank line, for a line no rule takes and for a line of four
+// tokens that are not all numbers (a line of words the reader would take
+// for a line entity).
+TJwwLineRole HostLineRole(std::u16string_view line);
 
 }  // namespace jww

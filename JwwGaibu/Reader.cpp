@@ -53,22 +53,38 @@ public:
     }
     double F(int k) const { return Watched(k, TextToFloat((*this)[k])); }
     int32_t I(int k) const { return Watched(k, TextToInt((*this)[k])); }
-    // A number within token k, from position `from`: a 0 that the text
-    // does not spell is noted as unreadable.
-    int32_t IFrom(int k, size_t from) const {
-        return Watched(k, TextToInt((*this)[k].substr(from)), from);
+    // A number within token k, from position `from` (`count` units of it,
+    // or all): a 0 that the text does not spell is noted as unreadable.
+    int32_t IFrom(int k, size_t from,
+                  size_t count = std::u16string_view::npos) const {
+        const std::u16string_view digits = Sub((*this)[k], from, count);
+        return Watched(k, TextToInt(digits), digits);
     }
     // Token k held no number where one was asked for, or one outside its
-    // range.
+    // range, or more digits than its code reads.
     void Unreadable(int k) const {
-        if (watch_ && unreadable_ < 0) unreadable_ = k;
+        if (watch_ && std::find(unreadable_.begin(), unreadable_.end(), k) ==
+                          unreadable_.end())
+            unreadable_.push_back(k);
     }
     void OutOfRange(int k) const {
         if (watch_ && outOfRange_ < 0) outOfRange_ = k;
     }
-    // The first token noted as unreadable or out of range, or -1.
-    int UnreadableToken() const { return unreadable_; }
+    void DigitsIgnored(int k) const {
+        if (watch_) digitsIgnored_ = k;
+    }
+    // Every token noted as unreadable, in the order noted.
+    const std::vector<int>& UnreadableTokens() const { return unreadable_; }
+    // The first token noted as out of range, or with digits ignored, or -1.
     int OutOfRangeToken() const { return outOfRange_; }
+    int DigitsIgnoredToken() const { return digitsIgnored_; }
+    // Where token k begins in its line, in code units.
+    size_t Offset(int k) const {
+        if (k >= count_) return end_ - pos_;
+        const char16_t* p = tok_[k].p;
+        if (p == joined_.data()) return joinedAt_;
+        return static_cast<size_t>(p - line_);
+    }
     // An empty line, a line of spaces, a lone double quote mark.
     bool Blank() const { return count_ == 1 && tok_[0].n == 0; }
     // Where the line ends in the text: its CR, LF or NUL, or the end.
@@ -83,11 +99,17 @@ private:
 
     void Set(int k, const char16_t* p, size_t n) { tok_[k] = Span{p, n}; }
     void Split(std::u16string_view text, size_t pos);
+    static std::u16string_view Sub(std::u16string_view s, size_t from,
+                                   size_t count) {
+        return s.substr(std::min(from, s.size()), count);
+    }
     template <class T>
-    T Watched(int k, T v, size_t from = 0) const {
-        if (watch_ && v == 0 &&
-            !SpellsZero((*this)[k].substr(std::min(from, (*this)[k].size()))))
-            Unreadable(k);
+    T Watched(int k, T v) const {
+        return Watched(k, v, (*this)[k]);
+    }
+    template <class T>
+    T Watched(int k, T v, std::u16string_view text) const {
+        if (watch_ && v == 0 && !SpellsZero(text)) Unreadable(k);
         return v;
     }
     // A number's text whose value is 0: digits 0 with signs, point,
@@ -109,8 +131,12 @@ private:
     size_t end_ = 0;
     std::u16string joined_;
     bool watch_;
-    mutable int unreadable_ = -1;
+    const char16_t* line_ = nullptr;  // where the line begins
+    size_t pos_ = 0;                  // the same, in the text
+    size_t joinedAt_ = 0;             // where the joined token begins
+    mutable std::vector<int> unreadable_;
     mutable int outOfRange_ = -1;
+    mutable int digitsIgnored_ = -1;
 };
 
 // The code units below '@' that stop the scan of a token: the line's end
@@ -137,6 +163,8 @@ void LineTokens::Split(std::u16string_view text, size_t pos) {
     };
     int cur = 0;
     size_t i = pos;
+    line_ = s + pos;
+    pos_ = pos;
     for (;;) {
         while (i < n && s[i] == u' ') ++i;  // no empty tokens from spaces
         const size_t start = i;
@@ -148,6 +176,7 @@ void LineTokens::Split(std::u16string_view text, size_t pos) {
             if (i == start) {
                 Set(cur, s + i + 1, end_ - i - 1);
             } else {
+                joinedAt_ = start - pos;
                 joined_.assign(s + start, i - start);
                 joined_.append(s + i + 1, end_ - i - 1);
                 Set(cur, joined_.data(), joined_.size());
@@ -411,10 +440,12 @@ struct TJwwReadRules {
         if (InTable(g.w_LGrp) && InTable(g.w_Lay))
             g.LayName[g.w_LGrp * 16 + g.w_Lay] = Name(t);
     }
-    // A group or layer digit that is no hexadecimal digit reads as 0.
+    // A group or layer digit that is no hexadecimal digit reads as 0;
+    // units after the digit are not read.
     static int32_t GroupOrLayerDigit(const Tokens& t) {
         const int32_t v = HexDigitAt(t[0], 2);
         if (v == 0 && t[0].substr(2, 1) != u"0") t.Unreadable(0);
+        if (t[0].size() > 3) t.DigitsIgnored(0);
         return v;
     }
     static void Group(TJGdata& g, const Tokens& t) {
@@ -486,10 +517,10 @@ struct TJwwReadRules {
     }
     // One digit at position 2; "cc" alone reads as 0.
     static void TextBase(TJGdata& g, const Tokens& t) {
-        const std::u16string_view code = t[0];
-        const int32_t v = code.size() > 2 ? TextToInt(code.substr(2, 1)) : 0;
+        const int32_t v = t.IFrom(0, 2, 1);
         g.w_Mbs = jww::TextBase(v);
         if (g.w_Mbs != v) t.OutOfRange(0);
+        if (t[0].size() > 3) t.DigitsIgnored(0);
         g.w_CrvFl = false;
     }
     template <int32_t Bit>
@@ -515,6 +546,8 @@ struct TJwwReadRules {
         g.w_CrvFl = false;
         g.w_DimFl = false;
     }
+    // A line the host writes for others: known, and nothing to read.
+    static void Skip(TJGdata&, const Tokens&) {}
 
     // --- Indicated points -------------------------------------------------
     // The last suffix found in this order decides the digits and `sta`.
@@ -550,7 +583,7 @@ struct TJwwReadRules {
             end = p;
             break;
         }
-        g.w_IPNo = TextToInt(code.substr(3, end - 3));
+        g.w_IPNo = t.IFrom(0, 3, end - 3);
     }
 
     // --- Entity lines -----------------------------------------------------
@@ -769,58 +802,67 @@ struct Rule {
     Match match;
     Count count;
     Handler apply;
+    TJwwLineRole role;
 };
 
 using R = TJwwReadRules;
+using Role = TJwwLineRole;
 
 // The line rules, tried in this order; the first that holds takes the line.
 constexpr Rule kRules[] = {
-    {u"file=", Match::Prefix, Any(), R::FileName},             // 1
-    {u"hk", Match::Exact, AtLeast(2), R::AxisAngle},           // 2
-    {u"hs", Match::Exact, AtLeast(17), R::GroupScales},        // 3
-    {u"hzs", Match::Exact, AtLeast(3), R::DrawingSize},        // 4
-    {u"hcw", Match::Exact, AtLeast(11), R::TextKindWidths},    // 5
-    {u"hch", Match::Exact, AtLeast(11), R::TextKindHeights},   // 6
-    {u"hcd", Match::Exact, AtLeast(11), R::TextKindSpacings},  // 7
-    {u"hcc", Match::Exact, AtLeast(11), R::TextKindColours},   // 8
-    {u"bz", Match::Exact, Any(), R::DrawingScale},             // 9
-    {u"hn", Match::Exact, AtLeast(5), R::DrawingArea},         // 10
-    {u"hrgb", Match::Exact, AtLeast(9), R::ColourTable},       // 11
-    {u"lgn", Match::Prefix, Any(), R::GroupName},              // 12
-    {u"lyn", Match::Prefix, Any(), R::LayerName},              // 13
-    {u"lg", Match::Prefix, Any(), R::Group},                   // 14
-    {u"ly", Match::Prefix, Any(), R::Layer},                   // 15
-    {u"lc", Match::Prefix, Any(), R::Colour},                  // 16
-    {u"lt", Match::Prefix, Any(), R::LineType},                // 17
-    {u"lw", Match::Prefix, Any(), R::LineWidth},               // 18
-    {u"cn$", Match::Prefix, Any(), R::Font},                   // 19
-    {u"cn", Match::Prefix, Any(), R::TextKind},                // 20
-    {u"cc", Match::Prefix, Any(), R::TextBase},                // 21
-    {u"z1", Match::Exact, Any(), R::AttrBit<1>},               // 22
-    {u"z2", Match::Exact, Any(), R::AttrBit<2>},               // 23
-    {u"z3", Match::Exact, Any(), R::AttrBit<4>},               // 24
-    {u"z4", Match::Exact, Any(), R::AttrBit<8>},               // 25
-    {u"z5", Match::Exact, Any(), R::AttrBit<16>},              // 26
-    {u"pn", Match::Prefix, Any(), R::PointColour},             // 27
-    {u"pl", Match::Exact, Any(), R::CurveStart},               // 28
-    {u"msg", Match::Exact, Any(), R::DimensionStart},          // 29
-    {u"#", Match::Exact, Any(), R::EndOfBlock},                // 30
-    {u"hp", Match::Prefix, AtLeast(3), R::IndicatedPoint},     // 31
-    {u"hhp", Match::Prefix, Any(), R::NextEntityNumber},       // 32
-    {u"ci", Match::Exact, Eq(4), R::Circle},                   // 33
-    {u"ci", Match::Exact, AtLeast(8), R::Arc},                 // 34
-    {u"c", Match::TextCode, AtLeast(6), R::TextOrDimension},   // 35
-    {u"pt", Match::Exact, Eq(3), R::Point},                    // 36
-    {u"pt", Match::Exact, AtLeast(6), R::Marker},              // 37
-    {u"BL", Match::Exact, AtLeast(4), R::Block},               // 38
-    {u"sl", Match::Exact, Eq(5), R::SolidTwo},                 // 39
-    {u"sl", Match::Exact, Eq(7), R::SolidThree},               // 40
-    {u"sl", Match::Exact, AtLeast(9), R::SolidFour},           // 41
-    {u"sc", Match::Exact, AtLeast(9), R::SolidC},              // 42
-    {u"se", Match::Exact, AtLeast(9), R::SolidE},              // 43
-    {u"so", Match::Exact, AtLeast(9), R::SolidO},              // 44
-    {u"sg", Match::Exact, AtLeast(9), R::SolidG},              // 45
-    {u"", Match::AnyCode, Eq(4), R::FourNumbers},              // 46
+    {u"file=", Match::Prefix, Any(), R::FileName, Role::Header},            // 1
+    {u"hk", Match::Exact, AtLeast(2), R::AxisAngle, Role::Header},          // 2
+    {u"hs", Match::Exact, AtLeast(17), R::GroupScales, Role::Header},       // 3
+    {u"hzs", Match::Exact, AtLeast(3), R::DrawingSize, Role::Header},       // 4
+    {u"hcw", Match::Exact, AtLeast(11), R::TextKindWidths, Role::Header},   // 5
+    {u"hch", Match::Exact, AtLeast(11), R::TextKindHeights, Role::Header},  // 6
+    {u"hcd", Match::Exact, AtLeast(11), R::TextKindSpacings,
+     Role::Header},                                                         // 7
+    {u"hcc", Match::Exact, AtLeast(11), R::TextKindColours, Role::Header},  // 8
+    {u"bz", Match::Exact, Any(), R::DrawingScale, Role::Header},            // 9
+    {u"hn", Match::Exact, AtLeast(5), R::DrawingArea, Role::Header},    // 10
+    {u"hrgb", Match::Exact, AtLeast(9), R::ColourTable, Role::Header},  // 11
+    {u"lgn", Match::Prefix, Any(), R::GroupName, Role::LayerName},      // 12
+    {u"lyn", Match::Prefix, Any(), R::LayerName, Role::LayerName},      // 13
+    {u"lg", Match::Prefix, Any(), R::Group, Role::Layer},               // 14
+    {u"ly", Match::Prefix, Any(), R::Layer, Role::Layer},               // 15
+    {u"lc", Match::Prefix, Any(), R::Colour, Role::Attribute},          // 16
+    {u"lt", Match::Prefix, Any(), R::LineType, Role::Attribute},        // 17
+    {u"lw", Match::Prefix, Any(), R::LineWidth, Role::Attribute},       // 18
+    {u"cn$", Match::Prefix, Any(), R::Font, Role::Attribute},           // 19
+    {u"cn", Match::Prefix, Any(), R::TextKind, Role::Attribute},        // 20
+    {u"cc", Match::Prefix, Any(), R::TextBase, Role::Attribute},        // 21
+    {u"z1", Match::Exact, Any(), R::AttrBit<1>, Role::Attribute},       // 22
+    {u"z2", Match::Exact, Any(), R::AttrBit<2>, Role::Attribute},       // 23
+    {u"z3", Match::Exact, Any(), R::AttrBit<4>, Role::Attribute},       // 24
+    {u"z4", Match::Exact, Any(), R::AttrBit<8>, Role::Attribute},       // 25
+    {u"z5", Match::Exact, Any(), R::AttrBit<16>, Role::Attribute},      // 26
+    {u"pn", Match::Prefix, Any(), R::PointColour, Role::Attribute},     // 27
+    {u"pl", Match::Exact, Any(), R::CurveStart, Role::Structure},       // 28
+    {u"msg", Match::Exact, Any(), R::DimensionStart, Role::Structure},  // 29
+    {u"#", Match::Exact, Any(), R::EndOfBlock, Role::Structure},        // 30
+    {u"hp", Match::Prefix, AtLeast(3), R::IndicatedPoint,
+     Role::Structure},                                                     // 31
+    {u"hhp", Match::Prefix, Any(), R::NextEntityNumber, Role::Structure},  // 32
+    {u"ci", Match::Exact, Eq(4), R::Circle, Role::Entity},                 // 33
+    {u"ci", Match::Exact, AtLeast(8), R::Arc, Role::Entity},               // 34
+    {u"c", Match::TextCode, AtLeast(6), R::TextOrDimension, Role::Text},   // 35
+    {u"pt", Match::Exact, Eq(3), R::Point, Role::Entity},                  // 36
+    {u"pt", Match::Exact, AtLeast(6), R::Marker, Role::Entity},            // 37
+    {u"BL", Match::Exact, AtLeast(4), R::Block, Role::Entity},             // 38
+    {u"sl", Match::Exact, Eq(5), R::SolidTwo, Role::Entity},               // 39
+    {u"sl", Match::Exact, Eq(7), R::SolidThree, Role::Entity},             // 40
+    {u"sl", Match::Exact, AtLeast(9), R::SolidFour, Role::Entity},         // 41
+    {u"sc", Match::Exact, AtLeast(9), R::SolidC, Role::Entity},            // 42
+    {u"se", Match::Exact, AtLeast(9), R::SolidE, Role::Entity},            // 43
+    {u"so", Match::Exact, AtLeast(9), R::SolidO, Role::Entity},            // 44
+    {u"sg", Match::Exact, AtLeast(9), R::SolidG, Role::Entity},            // 45
+    {u"", Match::AnyCode, Eq(4), R::FourNumbers, Role::FourNumbers},       // 46
+    // Lines the host writes that carry nothing the container holds: the
+    // mark of a selection not yet answered, the sun-shadow values. After
+    // rule 46, so that they change nothing of what the rules above read.
+    {u"hq", Match::Exact, Any(), R::Skip, Role::Skipped},   // 47
+    {u"hzk", Match::Exact, Any(), R::Skip, Role::Skipped},  // 48
 };
 constexpr size_t kRuleCount = std::size(kRules);
 
@@ -881,18 +923,32 @@ void ApplyLine(TJGdata& g, const LineTokens& t) {
     if (const Rule* rule = FindRule(t)) rule->apply(g, t);
 }
 
-// A reading with an observer: the observer and the number of the last
-// line read.
+// A reading with an observer: the observer, the number of the last line
+// read, and the lines whose end a lead byte took (so that the next line of
+// the file was read as part of them), in file order.
 struct Watch {
     TJwwReadObserver& observer;
+    bool utf16 = false;
     int64_t line = 0;
+    std::vector<int64_t> joined = {};
+    size_t nextJoined = 0;
 };
+
+// Whether the byte at i of bytes ends a line: LF, or CR not before LF.
+bool EndsLineAt(std::string_view bytes, size_t i) {
+    return bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() ||
+                                                     bytes[i + 1] != '\n'));
+}
 
 // Tells the observer every line of a file in the legacy code page that
 // holds bytes the code page has no character for, up to a NUL (where the
-// reading ends). A line ends at CR LF, CR or LF, as in ReadLines; in the
-// legacy code pages these bytes are never part of a character.
-void NoteUndecodableLines(std::string_view bytes, TJwwReadObserver& observer) {
+// reading ends), with the offset of the first such byte. A line ends at
+// CR LF, CR or LF, as in ReadLines. A lead byte just before a line's end
+// makes one stand-in character with it, so that the next line is read as
+// part of this one: those lines go to watch.joined.
+void NoteUndecodableLines(std::string_view bytes, size_t markLength,
+                          Watch& watch) {
+    bytes = bytes.substr(markLength);
     bytes = bytes.substr(0, bytes.find('\0'));
     int64_t line = 1;
     size_t counted = 0;  // the line ends before this are counted
@@ -901,14 +957,25 @@ void NoteUndecodableLines(std::string_view bytes, TJwwReadObserver& observer) {
         const size_t bad = plat::FindUndecodableLegacy(bytes.substr(pos));
         if (bad == std::string_view::npos) return;
         const size_t at = pos + bad;
-        for (; counted < at; ++counted) {
-            const char c = bytes[counted];
-            if (c == '\n' || (c == '\r' && (counted + 1 == bytes.size() ||
-                                            bytes[counted + 1] != '\n')))
+        for (; counted < at; ++counted)
+            if (EndsLineAt(bytes, counted)) ++line;
+        TJwwReadNote note{line, TJwwReadProblem::NotInCodePage, -1, 0, 0, {},
+                          {}};
+        note.byte = static_cast<int64_t>(markLength + at);
+        // The byte after it ends the line, and the two decode as one
+        // character: the line end is gone.
+        if (at + 1 < bytes.size() && EndsLineAt(bytes, at + 1) &&
+            plat::DecodeLegacy(bytes.substr(at, 2)).size() == 1) {
+            note.problem = TJwwReadProblem::LineEndSwallowed;
+            watch.joined.push_back(line);
+        }
+        watch.observer.Note(note);
+        pos = bytes.find_first_of("\r\n", at + 1);  // on with the next line
+        if (pos == std::string_view::npos) return;
+        if (note.problem == TJwwReadProblem::LineEndSwallowed) {
+            counted = pos + 1;  // the taken line end counts all the same
                 ++line;
         }
-        observer.Note({line, TJwwReadProblem::NotInCodePage, -1, 0, 0, {}, {}});
-        pos = bytes.find_first_of("\r\n", at);  // on with the next line
     }
 }
 
@@ -918,7 +985,8 @@ int TokensNeeded(const LineTokens& t) {
     int needed = 0;
     for (const Rule& r : kRules) {
         if (r.match == Match::AnyCode || r.count.minTokens <= t.Count() ||
-            !Matches({r.code, r.match, Any(), r.apply}, t[0], t.Count()))
+            !Matches({r.code, r.match, Any(), r.apply, r.role}, t[0],
+                     t.Count()))
             continue;
         if (needed == 0 || r.count.minTokens < needed)
             needed = r.count.minTokens;
@@ -926,20 +994,48 @@ int TokensNeeded(const LineTokens& t) {
     return needed;
 }
 
+// The column, counted in characters from 1, of the code unit at offset
+// in line (a surrogate pair is one character).
+int ColumnAt(std::u16string_view line, size_t offset) {
+    int column = 1;
+    for (size_t i = 0; i < offset && i < line.size(); ++i)
+        if (line[i] < 0xDC00 || line[i] > 0xDFFF || i == 0 ||
+            line[i - 1] < 0xD800 || line[i - 1] > 0xDBFF)
+            ++column;
+    return column;
+}
+
 // ApplyLine, telling the observer what it ignores or reads only partly.
 void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
                       Watch& w) {
     ++w.line;
+    const int64_t number = w.line;
+    // The lines a lead byte joined to this one are read with it.
+    while (w.nextJoined < w.joined.size() && w.joined[w.nextJoined] <= w.line) {
+        ++w.line;
+        ++w.nextJoined;
+    }
     if (t.Blank()) return;
+    const Rule* rule = FindRule(t);
+    w.observer.Line(number, line, rule ? rule->role : TJwwLineRole::Ignored);
     TJwwReadNote note{
-        w.line, TJwwReadProblem::UnknownCode, -1, t.Count(), 0, line, {}};
+        number, TJwwReadProblem::UnknownCode, -1, t.Count(), 0, line, {}};
     const auto tell = [&](TJwwReadProblem why, int token) {
         note.problem = why;
         note.token = token;
         note.word = token >= 0 ? t[token] : std::u16string_view();
+        note.column = token >= 0 ? ColumnAt(line, t.Offset(token)) : 0;
         w.observer.Note(note);
     };
-    const Rule* rule = FindRule(t);
+    if (w.utf16) {
+        for (size_t at = FindLoneSurrogate(line); at != line.npos;
+             at = FindLoneSurrogate(line, at + 1)) {
+            note.problem = TJwwReadProblem::LoneSurrogate;
+            note.column = ColumnAt(line, at);
+            note.word = line.substr(at, 1);
+            w.observer.Note(note);
+        }
+    }
     if (!rule) {
         note.needed = TokensNeeded(t);
         tell(note.needed ? TJwwReadProblem::TooFewTokens
@@ -948,10 +1044,13 @@ void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
         return;
     }
     rule->apply(g, t);
-    if (t.UnreadableToken() >= 0)
-        tell(TJwwReadProblem::UnreadableNumber, t.UnreadableToken());
+    std::vector<int> unreadable = t.UnreadableTokens();
+    std::sort(unreadable.begin(), unreadable.end());
+    for (const int k : unreadable) tell(TJwwReadProblem::UnreadableNumber, k);
     if (t.OutOfRangeToken() >= 0)
         tell(TJwwReadProblem::OutOfRange, t.OutOfRangeToken());
+    if (t.DigitsIgnoredToken() >= 0)
+        tell(TJwwReadProblem::DigitsIgnored, t.DigitsIgnoredToken());
     if (rule->apply == R::TextOrDimension && t.Count() > 6)
         tell(TJwwReadProblem::TextCut, 5);
 }
@@ -1008,8 +1107,10 @@ void TJGdata::ReadTempBytes(std::string_view bytes,
         observer->Encoding(blocks.encoding(),
                            !MojiCode || IsValidUtf8(bytes.substr(mark.length)));
         watch.emplace(Watch{*observer});
+        watch->utf16 = blocks.encoding() == plat::TextEncoding::Utf16LE ||
+                       blocks.encoding() == plat::TextEncoding::Utf16BE;
         if (blocks.encoding() == plat::TextEncoding::Legacy)
-            NoteUndecodableLines(bytes, *observer);
+            NoteUndecodableLines(bytes, mark.length, *watch);
     }
     // The reserved arrays are faulted in while the lines fill them; the
     // counts are upper bounds, so they never move while that goes on. A
@@ -1038,4 +1139,15 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
 bool jww::KnowsLine(std::u16string_view line) {
     const LineTokens tokens(line, 0);
     return !tokens.Blank() && FindRule(tokens) != nullptr;
+}
+
+TJwwLineRole jww::HostLineRole(std::u16string_view line) {
+    const LineTokens t(line, 0, true);
+    const Rule* rule = t.Blank() ? nullptr : FindRule(t);
+    if (!rule) return TJwwLineRole::Ignored;
+    if (rule->role == TJwwLineRole::FourNumbers) {
+        for (int k = 0; k < 4; ++k) t.F(k);
+        if (!t.UnreadableTokens().empty()) return TJwwLineRole::Ignored;
+    }
+    return rule->role;
 }

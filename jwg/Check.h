@@ -1,5 +1,6 @@
-// jwg check: what the reader made of an exchange file, and every line it
-// ignored or read only partly.
+// jwg check: what the reader made of an exchange file, every line it
+// ignored or read only partly, and in an answer what the host would
+// misread.
 #pragma once
 
 #include <cstdint>
@@ -10,31 +11,45 @@
 
 #include "JwwGaibu/JwwGaibu.h"
 
-struct CheckLine {
+// One finding: where, and why in words.
+struct CheckFinding {
     int64_t line;
-    TJwwReadProblem problem;
-    int token;    // the token concerned, -1 for the whole line
-    int tokens;   // the line's token count
-    int needed;   // TooFewTokens: the fewest its code takes beyond that
-    std::u16string tokenText;  // the token concerned, or the line's code
+    int column;  // from 1; 0: the whole line
+    std::string why;
+};
+
+// One line of an answer that tells the host what to do, besides drawing.
+struct CheckAction {
+    int64_t line;
+    std::string code;     // "hd"
+    std::string meaning;  // "delete the selection"
+};
+
+struct CheckOptions {
+    bool answer = false;  // read FILE as an answer (else: when it begins so)
+    bool selectionHadBz = false;  // the selection answered held "bz"
 };
 
 struct CheckReport {
     plat::TextEncoding encoding = plat::TextEncoding::Legacy;
-    bool decodable = true;  // false: the UTF-8 mark on bytes not UTF-8
+    // Read as an answer, and why ("--answer", or its first line); empty
+    // when read as a selection.
+    std::string answerBecause;
     struct KindCount {
         std::string_view name;
         int32_t count;
     };
-    std::vector<KindCount> counts;  // every kind, in the order of codes
-    std::vector<CheckLine> lines;   // in file order
-    // Clean: every line was read whole.
-    bool Clean() const { return decodable && lines.empty(); }
+    std::vector<KindCount> counts;       // every kind, in the order of codes
+    std::vector<CheckAction> actions;    // an answer's, in file order
+    std::vector<CheckFinding> findings;  // in file order
+    bool Clean() const { return findings.empty(); }
 };
 
-// Reads the bytes of an exchange file as the host's tool would.
-CheckReport CheckBytes(std::string_view bytes);
+// Reads the bytes of an exchange file as the host's tool would, and as
+// the host reads an answer when it is one.
+CheckReport CheckBytes(std::string_view bytes, const CheckOptions& options);
 
-// The report for people: the encoding, the counts, then one line per
-// finding with its line number and why.
+// The report for people: the encoding, whether read as an answer, the
+// counts, the answer's lines for the host, then one line per finding with
+// its line (and column) and why.
 void PrintCheck(const CheckReport& report, std::ostream& out);

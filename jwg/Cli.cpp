@@ -321,46 +321,6 @@ std::optional<std::string> ReadInput(std::string_view sub,
     return bytes;
 }
 
-std::optional<std::string> NotAnExchangeFile(std::string_view bytes) {
-    const ByteOrderMark mark = DetectByteOrderMark(bytes);
-    const bool utf16 = mark.encoding == plat::TextEncoding::Utf16LE ||
-                       mark.encoding == plat::TextEncoding::Utf16BE;
-    if (!utf16) {
-        if (const void* nul = std::memchr(bytes.data(), 0, bytes.size())) {
-            const auto at = static_cast<const char*>(nul) - bytes.data();
-            return "binary data: a NUL byte at byte " +
-                   Utf16ToUtf8(IntToText(static_cast<int32_t>(
-                       std::min<std::ptrdiff_t>(at, INT32_MAX))));
-        }
-    }
-    if (mark.encoding == plat::TextEncoding::Utf8 &&
-        !IsValidUtf8(bytes.substr(mark.length)))
-        return "not valid UTF-8 after its byte-order mark";
-    // Every line is decoded; the reader's rules are asked until one knows
-    // a line.
-    plat::TextBlocks blocks(bytes);
-    std::u16string block;
-    bool known = false;
-    int32_t line = 1;
-    while (blocks.Next(block)) {
-        size_t start = 0;
-        while (start < block.size()) {
-            size_t end = block.find(u'\n', start);
-            if (end == std::u16string::npos) end = block.size();
-            const std::u16string_view text =
-                std::u16string_view(block).substr(start, end - start);
-            if (!utf16 && text.find(char16_t(0xFFFD)) != text.npos)
-                return "line " + Utf16ToUtf8(IntToText(line)) +
-                       " holds bytes that are not text in the code page";
-            if (!known) known = jww::KnowsLine(text);
-            ++line;
-            start = end + 1;
-        }
-    }
-    if (!known) return "not one line the reader knows";
-    return std::nullopt;
-}
-
 std::optional<int> GuardOverwrite(std::string_view sub,
                                   const std::u16string& file,
                                   std::string_view bytes, bool force) {

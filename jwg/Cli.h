@@ -130,8 +130,9 @@ std::string Quoted(std::u16string_view text);
 std::optional<std::string> ReadInput(std::string_view sub,
                                      const std::u16string& file);
 
-// Why bytes are not an exchange file (binary data, bytes that do not
-// decode, not one line the reader knows); nothing when they are one.
+// Why bytes are not an exchange file (empty, binary data, bytes that do
+// not decode, lines that are not the host's: kExchangeFileRule in
+// ExchangeFile.h); nothing when they are one.
 std::optional<std::string> NotAnExchangeFile(std::string_view bytes);
 
 // Before an answer replaces FILE itself: FILE must read as an exchange

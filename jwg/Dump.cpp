@@ -14,6 +14,7 @@
 #include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
 #include "jwg/Progress.h"
+#include "jwg/ExchangeFile.h"
 
 namespace {
 
@@ -422,19 +423,22 @@ bool Entities(JsonWriter& j, const TJGdata& g, jwg::Progress& progress) {
 }  // namespace
 
 int CmdDump(const JwgArgs& args) {
+    bool force = false;
     const jwg::Command cmd{
         "dump",
         "FILE",
         "Reads the exchange file FILE as the host writes it and prints the\n"
         "container as JSON (UTF-8): header values, current settings, layer\n"
         "tables, indicated points and every entity in index order.\n",
-        {},
-        ""};
+        {jwg::ReadAnywayOption(force)},
+        std::string(jwg::kExchangeFileRule)};
     std::u16string file;
     if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
     jwg::Progress progress(cmd.name);
     auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
+    if (const auto exit = jwg::GuardInput(cmd.name, file, *bytes, force))
+        return *exit;
     TJGdata g;
     g.ReadTempBytes(*bytes);
     bytes.reset();  // the container holds all that is written now

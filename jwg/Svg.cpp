@@ -23,6 +23,7 @@
 #include "MyFunc/Platform.h"
 #include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
+#include "jwg/ExchangeFile.h"
 #include "jwg/MarkerShapes.h"
 
 namespace {
@@ -841,10 +842,12 @@ int CmdSvg(const JwgArgs& args) {
              "and -: standard output);\n" +
                  std::string(jwg::kHowFilesAreWritten),
              jwg::FileName(out)},
-            {"--force", "", "", "write over a read-only OUT.svg",
+            {"--force", "", "",
+             "read FILE and ANS even when they are not\nexchange files (still said on standard\nerror), and write over a read-only OUT.svg",
              jwg::Flag(force)},
         },
-        "OUT.svg is never FILE or ANS (nor another name of either).\n"};
+        std::string(jwg::kExchangeFileRule) +
+            "OUT.svg is never FILE or ANS (nor another name of either).\n"};
     std::u16string file;
     if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
     if (!out.empty()) {
@@ -860,6 +863,8 @@ int CmdSvg(const JwgArgs& args) {
         if (name->empty()) continue;
         const auto bytes = jwg::ReadInput(cmd.name, *name);
         if (!bytes) return jwg::kFailed;
+        if (const auto exit = jwg::GuardInput(cmd.name, *name, *bytes, force))
+            return *exit;
         g->ReadTempBytes(*bytes);
     }
     const TJGdata* over = answerFile.empty() ? nullptr : &answer;

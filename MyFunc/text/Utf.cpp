@@ -96,17 +96,35 @@ bool DecodeUtf8(std::string_view s, std::u16string& out, bool strict) {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view s) {
+size_t FindInvalidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
         while (i + 8 <= s.size() && AsciiWord(s.data() + i)) i += 8;
         if (i >= s.size()) break;
         char32_t cp = 0;
         const size_t len = DecodeOne(s, i, cp);
-        if (len == 0) return false;
+        if (len == 0) return i;
         i += len;
     }
-    return true;
+    return std::string_view::npos;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    return FindInvalidUtf8(s) == std::string_view::npos;
+}
+
+size_t FindLoneSurrogate(std::u16string_view s, size_t from) {
+    for (size_t i = from; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] <= 0xDFFF) {
+            ++i;  // a pair
+            continue;
+        }
+        return i;
+    }
+    return std::u16string_view::npos;
 }
 
 void AppendUtf8(std::u16string_view s, char32_t lone, std::string& out) {

@@ -113,9 +113,10 @@ foreach(sub IN LISTS jwg_subs)
   jwg_case(${sub}_forced RC 0 INPUT ${JWG_DATA}/not_exchange.bin
            ARGS ${sub} --force in.txt)
 endforeach()
-jwg_case(place_refuses_binary_why RC 1 ERR "binary data: a NUL byte at byte 8"
+jwg_case(place_refuses_binary_why RC 1 ERR "binary data: a NUL byte at line 3, byte 8"
          INPUT ${JWG_DATA}/not_exchange.bin ARGS place in.txt)
-jwg_case(place_refuses_text_why RC 1 ERR "not one line the reader knows"
+jwg_case(place_refuses_text_why RC 1
+         ERR "its first line, .Dear author,., is not one the host begins with"
          INPUT ${JWG_DATA}/not_exchange.txt ARGS place in.txt)
 # Writing elsewhere reads the file and leaves it alone.
 jwg_case(place_other_file_to_out RC 0 INPUT ${JWG_DATA}/not_exchange.txt
@@ -341,11 +342,43 @@ jwg_case(svg_unwritable_output RC 1
          ERR "^jwg svg: no/such/folder/out.svg: cannot write: ${no_such_file}"
          INPUT ${fixture} ARGS svg in.txt -o no/such/folder/out.svg)
 
-# jwg check: a clean file, and one line of each kind of problem.
+# jwg check: a clean file, and one line of each kind of problem (read
+# with --force: its bad bytes and its NUL make it no exchange file).
 jwg_case(check_clean RC 0 INPUT ${fixture} OUT ${JWG_DATA}/fixture.check.txt
          ARGS check in.txt)
 jwg_case(check_findings RC 1 INPUT ${JWG_DATA}/check_findings.txt
-         OUT ${JWG_DATA}/check_findings.out.txt ARGS check in.txt)
+         OUT ${JWG_DATA}/check_findings.out.txt ARGS check --force in.txt)
+jwg_case(check_refuses_what_is_no_exchange_file RC 1
+         INPUT ${JWG_DATA}/check_findings.txt
+         ERR "^jwg check: in.txt: not an exchange file \\(binary data: a NUL byte at line 13, byte 129\\); --force reads it all the same\n$"
+         ARGS check in.txt)
+jwg_case(check_invalid_utf8_where RC 1 INPUT ${JWG_DATA}/bad_utf8.txt
+         OUT_RE "\nline 2: not valid UTF-8 from byte 24: nothing of the file is read\n1 finding\n$"
+         ERR "not valid UTF-8 at line 2, byte 24" ARGS check --force in.txt)
+# jwg check on answers: k327's (every answer of the tree: exchange_file)
+# is clean; one of each mistake, each on its line.
+jwg_case(check_answer_k327 RC 0 INPUT ${JWG_DATA}/fixture.place.txt
+         OUT_RE "\nread as an answer: --answer\n.*\nevery line read\n$"
+         ARGS check --selection ${fixture} in.txt)
+jwg_case(check_answer_mistakes RC 1 INPUT ${JWG_DATA}/check_answer_mistakes.txt
+         OUT ${JWG_DATA}/check_answer_mistakes.out.txt
+         ARGS check --selection ${fixture} in.txt)
+jwg_case(check_answer_hq_first RC 1 INPUT ${JWG_DATA}/check_answer_hq.txt
+         OUT_RE "\nline 1: hq first: the host carries out nothing of this answer[^\n]*\n1 finding\n$"
+         ARGS check --answer in.txt)
+
+# Which files are exchange files (every sample and generated file is one),
+# and what the commands do with the others.
+if(NOT CMAKE_CROSSCOMPILING)
+  set(jwgen_for_test "")
+  if(K327_BUILD_BENCH)
+    set(jwgen_for_test $<TARGET_FILE:jwgen>)
+  endif()
+  add_test(NAME jwg.exchange_file
+    COMMAND bash ${JWG_DATA}/exchange_file_test.sh $<TARGET_FILE:jwg>
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg/exchange_file ${PROJECT_SOURCE_DIR}
+            ${jwgen_for_test})
+endif()
 
 # Every entity kind drawn once, one mark per answer point, well-formed
 # XML: on the hand-made file of every kind, the demo sample, and (where

@@ -328,6 +328,25 @@ enum class TJwwReadProblem {
                        ///< before it: only its first word is read
     NotInCodePage,     ///< bytes the legacy code page does not hold
     NulEndsText,       ///< a NUL: nothing after it is read
+    DigitsIgnored,     ///< a code that takes one digit has more: only the
+                       ///< first is read ("lg10" names group 1)
+    LoneSurrogate,     ///< half of a UTF-16 surrogate pair without the other
+    LineEndSwallowed,  ///< a lead byte before the line end took it: the
+                       ///< next line is read as part of this one
+};
+
+/// What a line is to the reader: the kind of the rule that takes it.
+enum class TJwwLineRole {
+    Ignored,      ///< no rule takes it
+    Header,       ///< drawing values: file=, hk, hs, hzs, hc*, bz, hn, hrgb
+    LayerName,    ///< lgn, lyn
+    Layer,        ///< lg, ly
+    Attribute,    ///< lc, lt, lw, cn$, cn, cc, z1-z5, pn
+    Structure,    ///< pl, msg, #, hp, hhp
+    Text,         ///< a text or a dimension's text
+    Entity,       ///< every other entity with a code
+    FourNumbers,  ///< the line of four tokens: a line
+    Skipped,      ///< a line the host writes that carries nothing to read
 };
 
 /// One line that the reader ignored or read only partly.
@@ -339,6 +358,10 @@ struct TJwwReadNote {
     int needed = 0;   ///< TooFewTokens: the fewest its code takes beyond that
     std::u16string_view text;  ///< the line, valid during the call only
     std::u16string_view word;  ///< the token concerned, valid likewise
+    int column = 0;     ///< where the token or unit concerned begins in the
+                        ///< line, in characters from 1; 0: the line
+    int64_t byte = -1;  ///< NotInCodePage, LineEndSwallowed: the byte's
+                        ///< offset in the file; -1 otherwise
 };
 
 /// Told by the reader what it found, for a tool that explains a file
@@ -354,6 +377,12 @@ public:
     virtual void Encoding(plat::TextEncoding encoding, bool valid) = 0;
     /// A line ignored or read only partly; a line may give several notes.
     virtual void Note(const TJwwReadNote& note) = 0;
+    /// Every line that is not blank, before its notes: its number, its
+    /// text (valid during the call only) and what it is to the reader.
+    virtual void Line(int64_t line, std::u16string_view text,
+                      TJwwLineRole role) {
+        (void)line, (void)text, (void)role;
+    }
 };
 
 struct TJGdataProbe;   // test access to the writer state
@@ -752,8 +781,8 @@ public:
                   int32_t a6, int32_t a7, int32_t a8);
     /// As S_EntAll, but each curve as one `pl` ... `#` block, after all
     /// other entities.
-    void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                   int32_t a5, int32_t a6, int32_t a7, int32_t a8);
+    void S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                   int32_t a6, int32_t a7, int32_t a8);
     /// Drops every buffered command line, those sent before too. The
     /// re-emitters call it when the user abandons them.
     void StopJwwGaibu();
@@ -860,16 +889,14 @@ public:
     void A_SolidC(double ax, double ay, double ar, double ah, double aka,
                   double asa, double ada, int32_t acod);
     void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar,
-                  double ah, double aka, double asa, double ada,
-                  int32_t acod);
+                  double ah, double aka, double asa, double ada, int32_t acod);
     ///@}
     /// An `se` solid; see S_SolidD.
     ///@{
     void A_SolidD(double ax, double ay, double ar, double ah, double aka,
                   double asa, double ada, int32_t acod);
     void A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar,
-                  double ah, double aka, double asa, double ada,
-                  int32_t acod);
+                  double ah, double aka, double asa, double ada, int32_t acod);
     ///@}
     /// An `so` solid; see S_SolidO.
     ///@{
@@ -905,25 +932,18 @@ private:
                    int32_t a5);
     void S_EntArc(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                   int32_t a5);
-    void S_EntText(int32_t no, int32_t a1, int32_t a2, int32_t a6,
-                   int32_t a7);
+    void S_EntText(int32_t no, int32_t a1, int32_t a2, int32_t a6, int32_t a7);
     void S_EntPnt(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
-    void S_EntMark(int32_t no, int32_t a1, int32_t a2, int32_t a3,
-                   int32_t a5);
+    void S_EntMark(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a5);
     void S_EntDim(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                   int32_t a5, int32_t a6, int32_t a7);
     void S_EntSld2(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8,
                    int32_t a5);
-    void S_EntSld3(int32_t no, int32_t a1, int32_t a2, int32_t a3,
-                   int32_t a8);
-    void S_EntSld4(int32_t no, int32_t a1, int32_t a2, int32_t a3,
-                   int32_t a8);
-    void S_EntSldC(int32_t no, int32_t a1, int32_t a2, int32_t a3,
-                   int32_t a8);
+    void S_EntSld3(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSld4(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSldC(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
     void S_EntSldE(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8,
                    int32_t a5);
-    void S_EntSldO(int32_t no, int32_t a1, int32_t a2, int32_t a3,
-                   int32_t a8);
-    void S_EntSldG(int32_t no, int32_t a1, int32_t a2, int32_t a3,
-                   int32_t a8);
+    void S_EntSldO(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
+    void S_EntSldG(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
 };

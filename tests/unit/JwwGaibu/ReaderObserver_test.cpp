@@ -155,6 +155,117 @@ TEST(ReaderObserver, BytesNotInTheCodePage) {
               std::vector<Seen>{});
 }
 
+// Where in a line: every unreadable token, each with its column in
+// characters; the one-digit codes (cc, lg, ly) and the number of hhp.
+TEST(ReaderObserver, EveryUnreadableTokenWithItsColumn) {
+    struct Place {
+        int64_t line;
+        Why why;
+        int column;
+        std::u16string word;
+        bool operator==(const Place&) const = default;
+    };
+    class Columns : public Recorder {
+    public:
+        void Note(const TJwwReadNote& n) override {
+            places.push_back({n.line, n.problem, n.column, std::u16string(n.word)});
+        }
+        std::vector<Place> places;
+    } r;
+    Notes("ci a 0 b\nccx\nhhpx\nhhp7ch\nlg10\nlyF\ncc12\n"
+          "ch 1 y 1 0 \"a z\n",
+          &r);
+    EXPECT_EQ(r.places,
+              (std::vector<Place>{{1, Why::UnreadableNumber, 4, u"a"},
+                                  {1, Why::UnreadableNumber, 8, u"b"},
+                                  {2, Why::UnreadableNumber, 1, u"ccx"},
+                                  {3, Why::UnreadableNumber, 1, u"hhpx"},
+                                  {5, Why::DigitsIgnored, 1, u"lg10"},
+                                  {7, Why::DigitsIgnored, 1, u"cc12"},
+                                  {8, Why::UnreadableNumber, 6, u"y"}}));
+    // A character beyond U+FFFF counts as one column.
+    Columns wide;
+    Notes(reader_test::Utf16Bytes(u"ch 1 2 1 0 \"\U0001F600 x\nci \U0001F600 0 1",
+                                  false),
+          &wide);
+    ASSERT_EQ(wide.places.size(), 1u);
+    EXPECT_EQ(wide.places[0].column, 4);
+}
+
+// The lines the host writes that carry nothing to read are no findings,
+// and every line is told with what it is to the reader.
+TEST(ReaderObserver, EveryLineWithItsRole) {
+    using Role = TJwwLineRole;
+    class Roles : public Recorder {
+    public:
+        void Line(int64_t line, std::u16string_view,
+                  TJwwLineRole role) override {
+            roles.emplace_back(line, role);
+        }
+        std::vector<std::pair<int64_t, Role>> roles;
+    } r;
+    EXPECT_EQ(Notes("hq\nhzk 1 2\nhk 0\n\nlgn A\nly1\nlc3\npl\n0 0 1 1\n"
+                    "ch 1 2 1 0 a\nci 0 0 5\nfrob\nhq 1 2 3\n",
+                    &r),
+              (std::vector<Seen>{{12, Why::UnknownCode, 0},
+                                 {13, Why::UnreadableNumber, 0}}));
+    EXPECT_EQ(r.roles, (std::vector<std::pair<int64_t, Role>>{
+                           {1, Role::Skipped},
+                           {2, Role::Skipped},
+                           {3, Role::Header},
+                           {5, Role::LayerName},
+                           {6, Role::Layer},
+                           {7, Role::Attribute},
+                           {8, Role::Structure},
+                           {9, Role::FourNumbers},
+                           {10, Role::Text},
+                           {11, Role::Entity},
+                           {12, Role::Ignored},
+                           // four tokens stay a line, as before
+                           {13, Role::FourNumbers}}));
+}
+
+// A lone half of a surrogate pair in a UTF-16 file, with its column.
+TEST(ReaderObserver, LoneSurrogates) {
+    struct Recorded : Recorder {
+        void Note(const TJwwReadNote& n) override {
+            Recorder::Note(n);
+            columns.push_back(n.column);
+        }
+        std::vector<int> columns;
+    } r;
+    const std::u16string text = u"ch 1 2 1 0 \"a\xD800" u"b\nci 0 0 5\n"
+                                u"ch 1 2 1 0 \"\U0001F600\xDC00";
+    EXPECT_EQ(Notes(reader_test::Utf16Bytes(text, false), &r),
+              (std::vector<Seen>{{1, Why::LoneSurrogate, -1},
+                                 {3, Why::LoneSurrogate, -1}}));
+    EXPECT_EQ(r.columns, (std::vector<int>{14, 14}));
+}
+
+// A lead byte just before a line feed (or a lone CR) takes the line end
+// with it: the next line is read as part of this one. The note says so,
+// and the lines after keep the file's numbers.
+TEST(ReaderObserver, ALeadByteThatTakesTheLineEnd) {
+    struct Recorded : Recorder {
+        void Note(const TJwwReadNote& n) override {
+            Recorder::Note(n);
+            bytes.push_back(n.byte);
+        }
+        std::vector<int64_t> bytes;
+    } r;
+    EXPECT_EQ(Notes("ch 1 2 1 0 \"a\x81\nci 0 0 5\nfrob\n"
+                    "ch 1 2 1 0 \"b\x81\rci 0 0 5\rfrob\r"
+                    "ch 1 2 1 0 \"c\x81\r\nfrob\n",
+                    &r),
+              (std::vector<Seen>{{1, Why::LineEndSwallowed, -1},
+                                 {4, Why::LineEndSwallowed, -1},
+                                 {7, Why::NotInCodePage, -1},
+                                 {3, Why::UnknownCode, 0},
+                                 {6, Why::UnknownCode, 0},
+                                 {8, Why::UnknownCode, 0}}));
+    EXPECT_EQ(r.bytes, (std::vector<int64_t>{13, 42, 71, -1, -1, -1}));
+}
+
 // Line numbers run on across the blocks a large file is read in.
 TEST(ReaderObserver, LineNumbersAcrossBlocks) {
     const std::string lines = reader_test::TextLines(60'000, true, "\n");

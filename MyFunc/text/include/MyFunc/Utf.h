@@ -18,6 +18,12 @@ void AppendUtf8(std::u16string_view s, char32_t lone, std::string& out);
 
 // Whether s is valid UTF-8, without decoding it.
 bool IsValidUtf8(std::string_view s);
+// The position of the first byte of s that begins no valid UTF-8
+// sequence, or npos when s is valid.
+std::size_t FindInvalidUtf8(std::string_view s);
+// The position of the first code unit of s, from `from` on, that is half
+// of a surrogate pair without its other half, or npos.
+std::size_t FindLoneSurrogate(std::u16string_view s, std::size_t from = 0);
 
 // UTF-16 bytes without a mark, appended as code units; an odd last byte
 // becomes U+FFFD.
