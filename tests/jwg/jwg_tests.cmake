@@ -222,7 +222,7 @@ jwg_case(help_unknown_command RC 2 ERR "^jwg: unknown command 'frob'"
 jwg_case(dump_stdin RC 0 STDIN ${fixture} OUT ${JWG_DATA}/fixture.dump.json
          ARGS dump -)
 jwg_case(check_stdin RC 1 STDIN ${JWG_DATA}/check_findings.txt
-         OUT ${JWG_DATA}/check_findings.out.txt ARGS check -)
+         OUT ${JWG_DATA}/check_findings.out.txt ARGS check --force -)
 jwg_case(svg_stdin RC 0 STDIN ${JWG_DATA}/allkinds.txt
          OUT ${JWG_DATA}/allkinds.svg
          ARGS svg - --answer ${JWG_DATA}/allkinds.answer.txt)
