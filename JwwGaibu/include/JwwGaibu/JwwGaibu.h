@@ -15,6 +15,10 @@
 /// UTF-16 code units.
 #pragma once
 
+#if __cplusplus < 202002L
+#error "JwwGaibu needs C++20: compile with -std=c++20 (pkg-config --cflags jwwgaibu adds it)"
+#else
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -315,6 +319,13 @@ struct WriterDefaults {
 };
 /// The one set of writer defaults.
 inline constexpr WriterDefaults kWriterDefaults{};
+
+/// The exchange file of a transformation: `JWC_TEMP.TXT` in the folder of
+/// the running program, where the host writes the selection (the
+/// launcher's `REM #cd`) and reads the answer back. Empty when the system
+/// cannot tell where the program is: then read and write nothing rather
+/// than guess a folder.
+std::u16string ExchangeFile();
 
 }  // namespace jww
 
@@ -927,3 +938,5 @@ private:
     void S_EntSldG(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                    int32_t a8);
 };
+
+#endif  // C++20
