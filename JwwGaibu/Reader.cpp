@@ -20,7 +20,7 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 #include "MyFunc/TextFile.h"
 #include "MyFunc/Utf.h"
 
@@ -348,7 +348,7 @@ SolidPoints ReduceFour(Pt p1, Pt p2, Pt p3, Pt p4) {
 
 // The handlers of the line rules; a friend, so that they read and set the
 // writer state. Each takes the container and the tokens of one line.
-struct TJwwReadRules {
+struct jww::ReadRules {
     using Tokens = LineTokens;
 
     // --- Header lines -----------------------------------------------------
@@ -771,7 +771,7 @@ struct Rule {
     Handler apply;
 };
 
-using R = TJwwReadRules;
+using R = jww::ReadRules;
 
 // The line rules, tried in this order; the first that holds takes the line.
 constexpr Rule kRules[] = {
@@ -1002,11 +1002,13 @@ void TJGdata::ReadTempBytes(std::string_view bytes,
                             TJwwReadObserver* observer) {
     plat::TextBlocks blocks(bytes);
     MojiCode = blocks.encoding() == plat::TextEncoding::Utf8;
+    w_ReadNoInit = true;  // the writer now holds the file's attributes
     std::optional<Watch> watch;
     if (observer) {
-        const ByteOrderMark mark = DetectByteOrderMark(bytes);
-        observer->Encoding(blocks.encoding(),
-                           !MojiCode || IsValidUtf8(bytes.substr(mark.length)));
+        const jww::ByteOrderMark mark = jww::DetectByteOrderMark(bytes);
+        observer->Encoding(
+            blocks.encoding(),
+            !MojiCode || jww::IsValidUtf8(bytes.substr(mark.length)));
         watch.emplace(Watch{*observer});
         if (blocks.encoding() == plat::TextEncoding::Legacy)
             NoteUndecodableLines(bytes, *observer);

@@ -337,7 +337,7 @@ int WriteOutput(std::string_view sub, const std::u16string& target,
             return kDone;
         return StdoutFailed(sub);
     }
-    if (SaveFileWhole(target, bytes)) return kDone;
+    if (jww::SaveFileWhole(target, bytes)) return kDone;
     std::u16string reason = u"cannot write: " + plat::SystemErrorText();
     // The library deletes a file it could not write whole (the host must
     // not carry out the selection's own lines); FILE is the user's

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "JwwGaibu/JwwGaibu.h"
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 
 namespace {
 
