@@ -124,7 +124,7 @@ const std::vector<CheckedCase>& Cases() {
     return cases;
 }
 
-Lines Run(const CheckedCase& c, bool checked, Recorder* recorder) {
+Lines RunCase(const CheckedCase& c, bool checked, Recorder* recorder) {
     TJGdata g;
     g.SetCheckedMode(checked, recorder);
     if (!c.read.empty()) g.ReadTempBytes(c.read);
@@ -139,8 +139,8 @@ TEST(WriterChecked, EachMistakeOnceAndTheSameAnswer) {
     for (const CheckedCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         Recorder on, off;
-        const Lines checked = Run(c, true, &on);
-        const Lines unchecked = Run(c, false, &off);
+        const Lines checked = RunCase(c, true, &on);
+        const Lines unchecked = RunCase(c, false, &off);
         EXPECT_EQ(on.seen, c.expected);
         EXPECT_TRUE(off.seen.empty());
         EXPECT_EQ(checked, unchecked);
