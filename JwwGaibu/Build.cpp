@@ -67,7 +67,7 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
 
 void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = jww::TextBase(mbs); }
 
-void TJGdata::A_Font(const std::u16string& fnt) {
+void TJGdata::A_Font(std::u16string_view fnt) {
     w_Font = jww::FontOrCurrent(fnt, CurFont);
 }
 
@@ -167,11 +167,11 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea,
 }
 
 void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2,
-                     double ay2, const std::u16string& am) {
+                     double ay2, std::u16string_view am) {
     if (jww::NoDirection(ax2, ay2) || IsBlank(am)) return;
     if (ano < 0 || ano > 9) ano = 0;
     // `am` may be a text of the array that is about to grow: copy it first.
-    std::u16string text = am;
+    std::u16string text(am);
     TJwwEntText& e = jww::AppendEntity(*this, JwwKind::Text, EntTextN, EntText);
     SetEntAttr(e.att);
     SetTextStyle(e);
@@ -184,12 +184,11 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2,
 }
 
 void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
-                    double ty1, double tx2, double ty2,
-                    const std::u16string& m) {
+                    double ty1, double tx2, double ty2, std::u16string_view m) {
     if (Coincide(lx1, ly1, lx2, ly2)) return;
     if (jww::NoDirection(tx2, ty2)) return;
     std::u16string text =
-        IsBlank(m) ? jww::DimLengthText(lx1, ly1, lx2, ly2) : m;
+        IsBlank(m) ? jww::DimLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
     TJwwEntDim& e = jww::AppendEntity(*this, JwwKind::Dim, EntDimN, EntDim);
     SetEntAttr(e.att);
     SetEntAttr(e.lin.att);
@@ -349,7 +348,7 @@ void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar,
 }
 
 void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1,
-                     double ax2, double ay2, const std::u16string& am) {
+                     double ax2, double ay2, std::u16string_view am) {
     // The explicit colour stands whatever the text kind.
     AppendWithAttr(at, EntTextN, EntText,
                    [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
@@ -357,7 +356,7 @@ void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1,
 
 void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2,
                     double ly2, double tx1, double ty1, double tx2, double ty2,
-                    const std::u16string& m) {
+                    std::u16string_view m) {
     const TJwwEntAttr copy = at;
     const int32_t before = EntDimN;
     A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m);

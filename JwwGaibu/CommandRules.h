@@ -43,9 +43,9 @@ inline int32_t TextBase(int32_t mbs) {
 }
 
 // An empty font name or "<>" is the host's current font.
-inline const std::u16string& FontOrCurrent(const std::u16string& fnt,
-                                           const std::u16string& current) {
-    return (fnt.empty() || fnt == u"<>") ? current : fnt;
+inline std::u16string_view FontOrCurrent(std::u16string_view fnt,
+                                         const std::u16string& current) {
+    return (fnt.empty() || fnt == u"<>") ? std::u16string_view(current) : fnt;
 }
 
 // A solid colour is an RGB value 0-0xFFFFFF; anything else is 0.
@@ -81,8 +81,8 @@ inline bool NoDirection(double x2, double y2) {
 }
 
 // A text of spaces only is no text.
-inline bool IsBlank(const std::u16string& text) {
-    return StripSpaces(text).empty();
+inline bool IsBlank(std::u16string_view text) {
+    return StripSpaces(std::u16string(text)).empty();
 }
 
 // A marker code outside -7 ... 11 is -3; a scale of at most 1e-10 is 1.

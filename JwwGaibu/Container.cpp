@@ -3,12 +3,17 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 
-TJGdata::TJGdata() {
+// Checked mode is on in a debug build of the library.
+#ifdef NDEBUG
+constexpr bool kCheckedByDefault = false;
+#else
+constexpr bool kCheckedByDefault = true;
+#endif
+
+TJGdata::TJGdata() : w_Checked(kCheckedByDefault) {
     RGB.assign(357, 0);  // numbered 1-356; kept by DataInit
     DataInit();
 }
-
-TJGdata::~TJGdata() { DataFree(); }
 
 void TJGdata::DataInit() {
     MojiCode = false;

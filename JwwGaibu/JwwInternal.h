@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 
 namespace jww {
 

@@ -25,7 +25,7 @@ void AdviseIfMoved(Buffer& buffer, const void* before) {
 
 }  // namespace
 
-void TJwwLines::resize(size_t n) {
+void TJwwLines::set_length(size_t n) {
     KeepLines(units_, ends_, n);
     length_ = n;
 }
@@ -47,7 +47,8 @@ void TJwwLines::reserve(size_t lines, size_t units) {
     try {
         if (lines > ends_.capacity()) {
             ends_.reserve(lines);
-            plat::AdviseLargePages(ends_.data(), ends_.capacity() * sizeof(size_t));
+            plat::AdviseLargePages(ends_.data(),
+                                   ends_.capacity() * sizeof(size_t));
         }
         if (units > units_.capacity()) {
             units_.reserve(units);

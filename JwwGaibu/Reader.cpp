@@ -20,7 +20,7 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 #include "MyFunc/TextFile.h"
 #include "MyFunc/Utf.h"
 
@@ -377,7 +377,7 @@ SolidPoints ReduceFour(Pt p1, Pt p2, Pt p3, Pt p4) {
 
 // The handlers of the line rules; a friend, so that they read and set the
 // writer state. Each takes the container and the tokens of one line.
-struct TJwwReadRules {
+struct jww::ReadRules {
     using Tokens = LineTokens;
 
     // --- Header lines -----------------------------------------------------
@@ -805,7 +805,7 @@ struct Rule {
     TJwwLineRole role;
 };
 
-using R = TJwwReadRules;
+using R = jww::ReadRules;
 using Role = TJwwLineRole;
 
 // The line rules, tried in this order; the first that holds takes the line.
@@ -1028,8 +1028,8 @@ void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
         w.observer.Note(note);
     };
     if (w.utf16) {
-        for (size_t at = FindLoneSurrogate(line); at != line.npos;
-             at = FindLoneSurrogate(line, at + 1)) {
+        for (size_t at = jww::FindLoneSurrogate(line); at != line.npos;
+             at = jww::FindLoneSurrogate(line, at + 1)) {
             note.problem = TJwwReadProblem::LoneSurrogate;
             note.column = ColumnAt(line, at);
             note.word = line.substr(at, 1);
@@ -1101,11 +1101,13 @@ void TJGdata::ReadTempBytes(std::string_view bytes,
                             TJwwReadObserver* observer) {
     plat::TextBlocks blocks(bytes);
     MojiCode = blocks.encoding() == plat::TextEncoding::Utf8;
+    w_ReadNoInit = true;  // the writer now holds the file's attributes
     std::optional<Watch> watch;
     if (observer) {
-        const ByteOrderMark mark = DetectByteOrderMark(bytes);
-        observer->Encoding(blocks.encoding(),
-                           !MojiCode || IsValidUtf8(bytes.substr(mark.length)));
+        const jww::ByteOrderMark mark = jww::DetectByteOrderMark(bytes);
+        observer->Encoding(
+            blocks.encoding(),
+            !MojiCode || jww::IsValidUtf8(bytes.substr(mark.length)));
         watch.emplace(Watch{*observer});
         watch->utf16 = blocks.encoding() == plat::TextEncoding::Utf16LE ||
                        blocks.encoding() == plat::TextEncoding::Utf16BE;

@@ -9,18 +9,89 @@
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
 #include "MyFunc/TextFile.h"
+#include "MyFunc/Utf.h"
 
-namespace jww {
+namespace {
 
-void SendLine(TJGdata& g, std::u16string_view line) {
-    ++g.t_MemN;
-    const auto count = static_cast<size_t>(g.t_MemN);
-    // Never writes past a buffer that someone released behind our back.
-    if (count > g.t_Mem.size()) g.t_Mem.resize(GrowthStep(count));
-    g.t_Mem.set(count - 1, line);
+// What a command line does to the host's attributes, by its first word:
+// the attribute commands set one, the notices and `bz`, `hd` leave them,
+// every other line draws an entity.
+enum class LineRole { Attribute, Neutral, Entity };
+
+LineRole RoleOf(std::u16string_view line) {
+    constexpr std::u16string_view kAttributes[] = {
+        u"lg", u"ly", u"lc", u"lt", u"lw", u"cn", u"cc",
+        u"pn", u"z1", u"z2", u"z3", u"z4", u"z5"};
+    const std::u16string_view head = line.substr(0, 2);
+    for (const std::u16string_view a : kAttributes)
+        if (head == a) return LineRole::Attribute;
+    if (line.starts_with(u'h') || line == u"bz" || line == u"#")
+        return LineRole::Neutral;
+    return LineRole::Entity;
 }
 
-}  // namespace jww
+// What checked mode says of each mistake, in the order of TJwwWriteMistake.
+constexpr std::string_view kMistakeText[] = {
+    "an entity command after reading, without S_Init and with no attribute "
+    "sent: the host draws it on whatever layer and colour it has in force",
+    "a layer group or layer outside 0-15: the host reads another layer",
+    "a line break or NUL in a text: the host reads the rest as a command",
+    "an empty font name, and the host's file named no current font: the "
+    "answer holds cn\"$ and no font",
+};
+
+}  // namespace
+
+void TJGdata::SendLine(std::u16string_view line) {
+    if (w_ReadNoInit) {
+        const LineRole role = RoleOf(line);
+        if (role != LineRole::Neutral) w_ReadNoInit = false;
+        if (role == LineRole::Entity)
+            Mistake(TJwwWriteMistake::EntityWithoutInit, u"", 0, line);
+    }
+    ++t_MemN;
+    const auto count = static_cast<size_t>(t_MemN);
+    // Never writes past a buffer that someone released behind our back.
+    if (count > t_Mem.length()) t_Mem.set_length(jww::GrowthStep(count));
+    t_Mem.set(count - 1, line);
+}
+
+void TJGdata::SetCheckedMode(bool on, TJwwWriteObserver* observer) {
+    w_Checked = on;
+    w_Observer = observer;
+}
+
+void TJGdata::Mistake(TJwwWriteMistake mistake, std::u16string_view command,
+                      int32_t value, std::u16string_view text) {
+    if (!w_Checked) return;
+    TJwwWriteNote note;
+    note.mistake = mistake;
+    note.command = command;
+    note.value = value;
+    note.text = text;
+    note.line = t_MemN + 1;
+    if (w_Observer) {
+        w_Observer->Mistake(note);
+        return;
+    }
+    std::string message = "JwwGaibu checked mode: answer line ";
+    message += jww::Utf16ToUtf8(IntToText(note.line));
+    message += ": ";
+    if (!command.empty()) {
+        message += jww::Utf16ToUtf8(command);
+        message += ": ";
+    }
+    message += kMistakeText[static_cast<size_t>(mistake)];
+    message += '\n';
+    plat::WriteText(plat::Stream::Err, message);
+}
+
+void TJGdata::CheckOneLine(std::u16string_view command,
+                           std::u16string_view text) {
+    if (text.find_first_of(std::u16string_view(u"\r\n\0", 3)) !=
+        std::u16string_view::npos)
+        Mistake(TJwwWriteMistake::BreakInText, command, 0, text);
+}
 
 void TJGdata::ReserveMem(size_t more) {
     if (more == 0) return;
@@ -32,7 +103,10 @@ void TJGdata::ReserveMem(size_t more) {
     t_Mem.reserve(lines, lines * kTypicalUnits);
 }
 
-void TJGdata::SendMem(const std::u16string& s) { jww::SendLine(*this, s); }
+void TJGdata::SendMem(std::u16string_view s) {
+    CheckOneLine(u"SendMem", s);
+    SendLine(s);
+}
 
 void TJGdata::S_Init() {
     w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = true;
@@ -54,15 +128,17 @@ void TJGdata::S_Init() {
     w_SlCol = d.SlCol;
     // w_IPNo, w_Attr, w_CrvNo, w_CrvFl, w_DimFl and the polyline buffer
     // belong to the reader and the builder.
+    w_ReadNoInit = false;
 }
 
-void TJGdata::S_Comment(const std::u16string& s) {
-    jww::SendLine(*this, u"h#" + s);
+void TJGdata::S_Comment(std::u16string_view s) {
+    CheckOneLine(u"S_Comment", s);
+    std::u16string line = u"h#";
+    SendLine(line.append(s));
 }
 
 void TJGdata::S_Area() {
-    jww::SendLine(*this,
-                  jww::NumberLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2}));
+    SendLine(jww::NumberLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2}));
 }
 
 namespace {
@@ -89,7 +165,7 @@ bool jww::WriteAnswer(const TJGdata& g, const plat::ByteSink& sink,
     const TJwwLines& t_Mem = g.t_Mem;
     const bool MojiCode = g.MojiCode;
     const size_t count =
-        std::min(static_cast<size_t>(std::max(g.t_MemN, 0)), t_Mem.size());
+        std::min(static_cast<size_t>(std::max(g.t_MemN, 0)), t_Mem.length());
     if (count == 0) return sink(plat::EncodeText(u"hq\r\n", MojiCode));
     // One bounded buffer, handed over and reused: a big answer is never
     // held whole, and no fresh memory is touched for it.
@@ -134,6 +210,6 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     // length limit), the host's file itself is overwritten. When it cannot
     // be written, the host's own file must not stay behind either: the host
     // would carry out its entity lines as commands.
-    SaveFileWhole(fn, jww::AnswerProducer(*this));
+    jww::SaveFileWhole(fn, jww::AnswerProducer(*this));
     return false;
 }

@@ -38,7 +38,7 @@ std::u16string HexLine(std::u16string_view word, int32_t value) {
 
 std::u16string IntLine(std::u16string_view word, int32_t value) {
     std::u16string line(word);
-    AppendIntText(line, value);
+    jww::AppendIntText(line, value);
     return line;
 }
 
@@ -87,28 +87,32 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
 }
 
 void TJGdata::S_LGrp(int32_t lgrp) {
+    if (lgrp < 0 || lgrp > 15)
+        Mistake(TJwwWriteMistake::LayerOutOfRange, u"S_LGrp", lgrp, u"");
     if (!TakeIfChanged(w_FlgLGrp, w_LGrp, lgrp)) return;
-    jww::SendLine(*this, HexLine(u"lg", lgrp));
+    SendLine(HexLine(u"lg", lgrp));
     w_FlgLay = true;  // a layer number only means something in its group
 }
 
 void TJGdata::S_Lay(int32_t lay) {
+    if (lay < 0 || lay > 15)
+        Mistake(TJwwWriteMistake::LayerOutOfRange, u"S_Lay", lay, u"");
     if (TakeIfChanged(w_FlgLay, w_Lay, lay)) {
-        jww::SendLine(*this, HexLine(u"ly", lay));
+        SendLine(HexLine(u"ly", lay));
     }
 }
 
 void TJGdata::S_Col(int32_t col, int32_t mode) {
     if (mode == 1) col = GetColNo(col);
     if (!TakeIfChanged(w_FlgCol, w_Col, col)) return;
-    jww::SendLine(*this, IntLine(u"lc", col));
+    SendLine(IntLine(u"lc", col));
     w_FlgSCol = false;
 }
 
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
     if (mode == 1) ltp = GetLtpNo(ltp);
     if (TakeIfChanged(w_FlgLtp, w_Ltp, ltp)) {
-        jww::SendLine(*this, IntLine(u"lt", ltp));
+        SendLine(IntLine(u"lt", ltp));
     }
 }
 
@@ -116,7 +120,7 @@ void TJGdata::S_Wid(int32_t wid) {
     if (!WidF) return;  // the host's file had no widths: send none either
     wid = jww::LineWidth(wid, CurWid);
     if (TakeIfChanged(w_FlgWid, w_Wid, wid)) {
-        jww::SendLine(*this, IntLine(u"lw", wid));
+        SendLine(IntLine(u"lw", wid));
     }
 }
 
@@ -133,8 +137,8 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
     if (mjs == 0) {
         std::u16string line = jww::NumberLine(u"cn0", {mw, mh, md});
         line += u' ';
-        AppendIntText(line, col);
-        jww::SendLine(*this, std::move(line));
+        jww::AppendIntText(line, col);
+        SendLine(std::move(line));
         w_MjsW = mw;
         w_MjsH = mh;
         w_MjsD = md;
@@ -142,7 +146,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
     } else {
         // 1-10 name a text kind; a kind still out of range (the host's own
         // current one) is passed on as it came.
-        jww::SendLine(*this, IntLine(u"cn", mjs));
+        SendLine(IntLine(u"cn", mjs));
     }
     w_Mjs = mjs;
     w_FlgMjs = false;
@@ -151,21 +155,22 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
 void TJGdata::S_Mbs(int32_t mbs) {
     mbs = jww::TextBase(mbs);
     if (TakeIfChanged(w_FlgMbs, w_Mbs, mbs)) {
-        jww::SendLine(*this, IntLine(u"cc", mbs));
+        SendLine(IntLine(u"cc", mbs));
     }
 }
 
-void TJGdata::S_Font(const std::u16string& fnt) {
-    const std::u16string& name = jww::FontOrCurrent(fnt, CurFont);
+void TJGdata::S_Font(std::u16string_view fnt) {
+    const std::u16string name(jww::FontOrCurrent(fnt, CurFont));
+    if (name.empty()) Mistake(TJwwWriteMistake::EmptyFont, u"S_Font", 0, fnt);
     if (TakeIfChanged(w_FlgFont, w_Font, name)) {
-        jww::SendLine(*this, u"cn\"$" + name);
+        SendLine(u"cn\"$" + name);
     }
 }
 
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
     if (mode == 1) col = GetColNo(col);
     if (TakeIfChanged(w_FlgPCol, w_PtCol, col)) {
-        jww::SendLine(*this, IntLine(u"pn", col));
+        SendLine(IntLine(u"pn", col));
     }
 }
 
@@ -174,7 +179,7 @@ void TJGdata::S_SCol(int32_t col) {
     // A solid colour is line colour 10 with its RGB value, so it is also
     // sent whenever the line colour state is not already 10.
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
-    jww::SendLine(*this, IntLine(u"lc10 ", col));
+    SendLine(IntLine(u"lc10 ", col));
     w_SlCol = col;
     w_FlgSCol = false;
     w_Col = 10;
@@ -190,7 +195,7 @@ void TJGdata::S_Attr(int32_t att) {
         u"z1", u"z2", u"z3", u"z4", u"z5"};
     const int32_t bits = jww::AttrBits(att);
     for (size_t k = 0; k < kWords.size(); ++k)
-        if (bits & (1 << k)) jww::SendLine(*this, std::u16string(kWords[k]));
+        if (bits & (1 << k)) SendLine(std::u16string(kWords[k]));
 }
 
 void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {

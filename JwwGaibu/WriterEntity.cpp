@@ -21,12 +21,12 @@ constexpr double kEps = 1e-10;
 
 void AppendInt(std::u16string& line, int32_t value) {
     line += u' ';
-    AppendIntText(line, value);
+    jww::AppendIntText(line, value);
 }
 
 // The text of a text or dimension command: one space, one double quote and
 // the text as it is, to the end of the line.
-void AppendQuoted(std::u16string& line, const std::u16string& text) {
+void AppendQuoted(std::u16string& line, std::u16string_view text) {
     line += u" \"";
     line += text;
 }
@@ -57,21 +57,19 @@ std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2) {
 
 // Points and markers.
 
-void TJGdata::S_Ten(double x, double y) {
-    jww::SendLine(*this, NumberLine(u"pt", {x, y}));
-}
+void TJGdata::S_Ten(double x, double y) { SendLine(NumberLine(u"pt", {x, y})); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
     std::u16string line = NumberLine(u"pt", {x, y, jww::MarkScale(bai), ang});
     AppendInt(line, jww::MarkCode(cod));
-    jww::SendLine(*this, std::move(line));
+    SendLine(std::move(line));
 }
 
 // Lines and polylines.
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
-    jww::SendLine(*this, NumberLine(u"", {x1, y1, x2, y2}));
+    SendLine(NumberLine(u"", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_PLineStart() { SendMem(u"pl"); }
@@ -110,20 +108,20 @@ void TJGdata::S_PLine() {
 
 void TJGdata::S_Circle(double x, double y, double r) {
     if (r <= kEps) return;
-    jww::SendLine(*this, NumberLine(u"ci", {x, y, r}));
+    SendLine(NumberLine(u"ci", {x, y, r}));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea,
                     double h, double ka) {
     if (r <= kEps || std::fabs(h) <= kEps) return;
-    jww::SendLine(*this, NumberLine(u"ci", {x, y, r, sa, ea, h, ka}));
+    SendLine(NumberLine(u"ci", {x, y, r, sa, ea, h, ka}));
 }
 
 // Solids with straight edges.
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
-    jww::SendLine(*this, NumberLine(u"sl", {x1, y1, x2, y2}));
+    SendLine(NumberLine(u"sl", {x1, y1, x2, y2}));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
@@ -132,7 +130,7 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
         Coincide(x3, y3, x1, y1)) {
         return;
     }
-    jww::SendLine(*this, NumberLine(u"sl", {x1, y1, x2, y2, x3, y3}));
+    SendLine(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3}));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
@@ -145,7 +143,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
     if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
     if (Coincide(x2, y2, x4, y4)) return;
     if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    jww::SendLine(*this, NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+    SendLine(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
 }
 
 // Circular solids.
@@ -156,7 +154,7 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka,
     if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
     std::u16string line = NumberLine(u"sc", {x, y, r, h, ka, sa, da});
     AppendInt(line, cod);
-    jww::SendLine(*this, std::move(line));
+    SendLine(std::move(line));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
@@ -165,43 +163,44 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
     if (cod != 0 && cod != 100) return;
     std::u16string line = NumberLine(u"se", {x, y, r, h, ka, sa, da});
     AppendInt(line, cod);
-    jww::SendLine(*this, std::move(line));
+    SendLine(std::move(line));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
     if (!RingOk(r, h, ri)) return;
-    jww::SendLine(*this, NumberLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+    SendLine(NumberLine(u"so", {x, y, r, h, ka, sa, da, ri}));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
     if (!RingOk(r, h, ri)) return;
-    jww::SendLine(*this, NumberLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+    SendLine(NumberLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
 }
 
 // Texts and dimensions.
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
-                     const std::u16string& m) {
+                     std::u16string_view m) {
+    CheckOneLine(u"S_Text", m);
     if (jww::NoDirection(x2, y2) || IsBlank(m)) return;
     const bool coded =
         no >= 0 && no < static_cast<int32_t>(jww::kTextCodes.size());
     const std::u16string_view word = jww::kTextCodes[coded ? no : 0];
     std::u16string line = NumberLine(word, {x1, y1, x2, y2});
     AppendQuoted(line, m);
-    jww::SendLine(*this, std::move(line));
+    SendLine(std::move(line));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
-                    double ty1, double tx2, double ty2,
-                    const std::u16string& m) {
+                    double ty1, double tx2, double ty2, std::u16string_view m) {
+    CheckOneLine(u"S_Dim", m);
     if (Coincide(lx1, ly1, lx2, ly2) || jww::NoDirection(tx2, ty2)) return;
-    std::u16string text =
-        IsBlank(m) ? jww::DimLengthText(lx1, ly1, lx2, ly2) : m;
+    const std::u16string text =
+        IsBlank(m) ? jww::DimLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
     SendMem(u"msg");
-    jww::SendLine(*this, NumberLine(u"", {lx1, ly1, lx2, ly2}));
+    SendLine(NumberLine(u"", {lx1, ly1, lx2, ly2}));
     std::u16string line = NumberLine(u"cs", {tx1, ty1, tx2, ty2});
     AppendQuoted(line, text);
-    jww::SendLine(*this, std::move(line));
+    SendLine(std::move(line));
 }

@@ -1,5 +1,4 @@
-// Building blocks of the command writer: the shape of a command line and
-// the append to the command buffer.
+// Building blocks of the command writer: the shape of a command line.
 #pragma once
 
 #include <initializer_list>
@@ -11,20 +10,16 @@
 
 namespace jww {
 
-// Appends a copy of a line to the command buffer. The buffer grows in
-// blocks of 1000 lines, only when a block is full.
-void SendLine(TJGdata& g, std::u16string_view line);
-
 // The word (may be empty), then each number after one space. Built in a
 // reused buffer, which is returned: the line is copied into the command
 // buffer, so no allocation is made for it. Valid until the next call.
 inline const std::u16string& NumberLine(std::u16string_view word,
-                                 std::initializer_list<double> values) {
+                                        std::initializer_list<double> values) {
     thread_local std::u16string scratch;
     scratch.assign(word);
     for (double v : values) {
         if (!scratch.empty()) scratch += u' ';
-        AppendFloatText(scratch, v);
+        jww::AppendFloatText(scratch, v);
     }
     return scratch;
 }

@@ -299,11 +299,11 @@ int32_t TextToInt(const char16_t* s) {
 
 std::u16string IntToText(int32_t v) {
     std::u16string out;
-    AppendIntText(out, v);
+    jww::AppendIntText(out, v);
     return out;
 }
 
-void AppendIntText(std::u16string& out, int32_t v) {
+void jww::AppendIntText(std::u16string& out, int32_t v) {
     std::array<char, 16> buf{};
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
     AppendAscii(out, buf.data(), res.ptr);
@@ -397,11 +397,11 @@ double TextToFloat(const char16_t* s) {
 
 std::u16string FloatToText(double v) {
     std::u16string out;
-    AppendFloatText(out, v);
+    jww::AppendFloatText(out, v);
     return out;
 }
 
-void AppendFloatText(std::u16string& out, double v) {
+void jww::AppendFloatText(std::u16string& out, double v) {
     // The usual coordinate: written straight into the line.
     ShortDecimal r;
     if (v != 0.0 && FindShortDecimal(std::fabs(v), r)) {
@@ -482,7 +482,8 @@ bool DeleteFileSafe(const std::u16string& fn) {
     return !fn.empty() && plat::RemoveFile(fn);
 }
 
-bool SaveFileWhole(const std::u16string& fn, const plat::ByteProducer& bytes) {
+bool jww::SaveFileWhole(const std::u16string& fn,
+                        const plat::ByteProducer& bytes) {
     if (fn.empty()) return false;
     // The in-place form runs the producer a second time.
     if (plat::WriteFileReplace(fn, bytes) || plat::WriteFileInPlace(fn, bytes))
@@ -491,7 +492,7 @@ bool SaveFileWhole(const std::u16string& fn, const plat::ByteProducer& bytes) {
     return false;
 }
 
-bool SaveFileWhole(const std::u16string& fn, std::string_view bytes) {
+bool jww::SaveFileWhole(const std::u16string& fn, std::string_view bytes) {
     return SaveFileWhole(fn, plat::WholeBytes(bytes));
 }
 

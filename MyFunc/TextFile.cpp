@@ -15,13 +15,13 @@ namespace plat {
 constexpr size_t kTextBlock = 1 << 20;
 
 TextBlocks::TextBlocks(std::string_view bytes) : rest_(bytes) {
-    const ByteOrderMark mark = DetectByteOrderMark(bytes);
+    const jww::ByteOrderMark mark = jww::DetectByteOrderMark(bytes);
     encoding_ = mark.encoding;
     rest_.remove_prefix(mark.length);
     switch (encoding_) {
         case TextEncoding::Utf8:
             // Invalid UTF-8 anywhere gives no text at all: check it all first.
-            if (!IsValidUtf8(rest_)) rest_ = {};
+            if (!jww::IsValidUtf8(rest_)) rest_ = {};
             break;
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE:
@@ -37,16 +37,18 @@ bool TextBlocks::Next(std::u16string& block) {
     block.clear();
     if (rest_.empty()) return false;
     const size_t len =
-        whole_ ? rest_.size() : LineBlockLength(rest_, kTextBlock);
+        whole_ ? rest_.size() : jww::LineBlockLength(rest_, kTextBlock);
     const std::string_view piece = rest_.substr(0, len);
     rest_.remove_prefix(len);
     switch (encoding_) {
         case TextEncoding::Utf8:
-            AppendUtf16FromUtf8(piece, block);  // already known to be valid
+            jww::AppendUtf16FromUtf8(piece,
+                                     block);  // already known to be valid
             break;
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE:
-            AppendUtf16Bytes(piece, encoding_ == TextEncoding::Utf16LE, block);
+            jww::AppendUtf16Bytes(piece, encoding_ == TextEncoding::Utf16LE,
+                                  block);
             break;
         case TextEncoding::Legacy:
             AppendDecodedLegacy(piece, block);
@@ -73,7 +75,7 @@ TextFileContent ReadTextFile(const std::u16string& fn) {
 
 void AppendEncodedText(std::u16string_view text, bool utf8, std::string& out) {
     if (utf8)
-        AppendUtf8(text, U'?', out);
+        jww::AppendUtf8(text, U'?', out);
     else
         AppendEncodedLegacy(text, out);
 }

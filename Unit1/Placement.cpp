@@ -13,9 +13,9 @@ void TProgressLabel::Step(std::u16string_view prefix, int32_t i, int32_t n) {
     if (!edge && now - *last_ < kInterval) return;
     std::u16string caption(prefix);
     caption += u'(';
-    AppendIntText(caption, i);
+    jww::AppendIntText(caption, i);
     caption += u'／';
-    AppendIntText(caption, n);
+    jww::AppendIntText(caption, n);
     caption += u')';
     show_(caption);
     last_ = now;

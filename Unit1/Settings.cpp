@@ -73,16 +73,16 @@ std::string SettingsBytes(const TSettings& s) {
     const TPlaceChoice& c = s.choice;
     std::u16string text;
     for (int32_t v : {s.Fmx, s.Fmy, c.stp, c.tm1}) {
-        AppendIntText(text, v);
+        jww::AppendIntText(text, v);
         text += u"\r\n";
     }
-    AppendFloatText(text, c.tm2);
+    jww::AppendFloatText(text, c.tm2);
     text += u"\r\n";
-    AppendIntText(text, c.col);
+    jww::AppendIntText(text, c.col);
     text += u"\r\n";
     return plat::EncodeText(text, true);
 }
 
 bool WriteSettings(const std::u16string& datFile, const TSettings& s) {
-    return SaveFileWhole(datFile, SettingsBytes(s));
+    return jww::SaveFileWhole(datFile, SettingsBytes(s));
 }

@@ -46,7 +46,7 @@ inline TJGdata& GeneratedDrawing(const jwgen::Options& o) {
         std::ofstream(path, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         drawing = std::make_unique<TJGdata>();
-        drawing->OpenTempFile(Utf8ToUtf16(path.string()));
+        drawing->OpenTempFile(jww::Utf8ToUtf16(path.string()));
         std::filesystem::remove(path);
         last = o;
     }

@@ -76,7 +76,7 @@ void TimeAppendFloatText(benchmark::State& state,
     std::u16string out;
     for (auto _ : state) {
         out.clear();
-        AppendFloatText(out, values[i++ & 1023]);
+        jww::AppendFloatText(out, values[i++ & 1023]);
         benchmark::DoNotOptimize(out.data());
     }
 }

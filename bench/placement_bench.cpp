@@ -32,7 +32,7 @@ void BM_ReadFile(benchmark::State& state) {
     const auto path = bench::ScratchFile("read");
     std::ofstream(path, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const std::u16string name = Utf8ToUtf16(path.string());
+    const std::u16string name = jww::Utf8ToUtf16(path.string());
     for (auto _ : state) {
         TJGdata g;
         g.OpenTempFile(name);
@@ -68,7 +68,7 @@ void BM_RunPlacementAndSave(benchmark::State& state) {
     TBasePointSet served;
     TProgressLabel progress = QuietLabel();
     const auto path = bench::ScratchFile("answer");
-    const std::u16string name = Utf8ToUtf16(path.string());
+    const std::u16string name = jww::Utf8ToUtf16(path.string());
     for (auto _ : state) {
         state.PauseTiming();
         bench::FreshAnswer(g);

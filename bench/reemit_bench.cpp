@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 
 namespace {
 

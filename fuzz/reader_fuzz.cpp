@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!HasLoneSurrogate(text)) {
         const plat::TextFileContent other =
-            plat::DecodeTextFile("\xEF\xBB\xBF" + Utf16ToUtf8(text));
+            plat::DecodeTextFile("\xEF\xBB\xBF" + jww::Utf16ToUtf8(text));
         FUZZ_CHECK(other.encoding == plat::TextEncoding::Utf8);
         FUZZ_CHECK(other.text == text);
     }

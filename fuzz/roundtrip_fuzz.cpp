@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "JwwGaibu/JwwGaibu.h"
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 #include "fuzz/ContainerChecks.h"
 #include "fuzz/FuzzCheck.h"
 

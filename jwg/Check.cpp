@@ -197,7 +197,7 @@ CheckReport CheckBytes(std::string_view bytes, const CheckOptions& options) {
     // Bytes the UTF-8 mark promises but that are none: nothing is read.
     const ByteOrderMark mark = DetectByteOrderMark(bytes);
     if (mark.encoding == plat::TextEncoding::Utf8) {
-        const size_t bad = FindInvalidUtf8(bytes.substr(mark.length));
+        const size_t bad = jww::FindInvalidUtf8(bytes.substr(mark.length));
         if (bad != std::string_view::npos)
             report.findings.push_back(
                 {LineOfByte(bytes, mark.length + bad), 0,

@@ -12,6 +12,15 @@
 #include <vector>
 
 #include "MyFunc/Platform.h"
+#include "MyFunc/Utf.h"
+
+// The library's text encodings, by their short names in jwg's sources.
+using jww::AppendUtf8;
+using jww::ByteOrderMark;
+using jww::DetectByteOrderMark;
+using jww::IsValidUtf8;
+using jww::Utf16ToUtf8;
+using jww::Utf8ToUtf16;
 
 namespace jwg {
 

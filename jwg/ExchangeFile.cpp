@@ -59,7 +59,7 @@ std::optional<std::string> NotClean(std::string_view bytes) {
                at(static_cast<size_t>(static_cast<const char*>(nul) -
                                       text.data()));
     if (mark.encoding == plat::TextEncoding::Utf8) {
-        const size_t bad = FindInvalidUtf8(text);
+        const size_t bad = jww::FindInvalidUtf8(text);
         if (bad != std::string_view::npos)
             return "not valid UTF-8 at " + at(bad);
     } else {
@@ -127,7 +127,7 @@ std::optional<std::string> NotAnExchangeFile(std::string_view bytes) {
                 if (text.find(u'\0') != text.npos)
                     return "binary data: a NUL character on line " +
                            Number(line);
-                if (FindLoneSurrogate(text) != text.npos)
+                if (jww::FindLoneSurrogate(text) != text.npos)
                     return "line " + Number(line) +
                            " holds half a UTF-16 surrogate pair";
             }

@@ -46,7 +46,7 @@ void Progress::Step(std::string_view phase, int64_t done, int64_t total) {
     phase_ = phase;
     last_ = now;
     std::string text(phase);
-    (text += ' ') += Utf16ToUtf8(IntToText(static_cast<int32_t>(percent)));
+    (text += ' ') += jww::Utf16ToUtf8(IntToText(static_cast<int32_t>(percent)));
     Show(text + '%');
 }
 
@@ -56,7 +56,7 @@ void Progress::Caption(std::u16string_view caption) {
     if (now - start_ < kDelay || now - last_ < kInterval) return;
     last_ = now;
     percent_ = -1;
-    Show(Utf16ToUtf8(caption));
+    Show(jww::Utf16ToUtf8(caption));
 }
 
 void Progress::Clear() {

@@ -20,7 +20,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 #include "MyFunc/Utf.h"
 
 namespace plat {
@@ -38,7 +38,7 @@ bool AsciiWord(const unsigned char* p) {
 // File names are UTF-8 on Linux. A name with a NUL in it names no file.
 bool NativeName(const std::u16string& fn, std::string& out) {
     if (fn.empty() || fn.find(u'\0') != std::u16string::npos) return false;
-    out = Utf16ToUtf8(fn);
+    out = jww::Utf16ToUtf8(fn);
     return true;
 }
 
@@ -414,7 +414,7 @@ std::u16string SystemExecutablePath() {
         if (n < 0) return {};
         if (static_cast<size_t>(n) < buf.size()) {
             buf.resize(static_cast<size_t>(n));
-            return Utf8ToUtf16(buf);
+            return jww::Utf8ToUtf16(buf);
         }
         buf.resize(buf.size() * 2);
     }
@@ -454,7 +454,9 @@ FileKind KindOfFile(const std::u16string& fn) {
     return FileKind::Other;
 }
 
-std::u16string SystemErrorText() { return Utf8ToUtf16(std::strerror(errno)); }
+std::u16string SystemErrorText() {
+    return jww::Utf8ToUtf16(std::strerror(errno));
+}
 
 bool RemoveFile(const std::u16string& fn) {
     std::string name;

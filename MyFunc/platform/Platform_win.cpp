@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 #include "MyFunc/Utf.h"
 
 namespace plat {
@@ -141,7 +141,8 @@ std::u16string SystemErrorText() {
     while (!words.empty() && (words.back() == u'\r' || words.back() == u'\n' ||
                               words.back() == u' '))
         words.pop_back();
-    if (words.empty()) words = u"error " + Utf8ToUtf16(std::to_string(code));
+    if (words.empty())
+        words = u"error " + jww::Utf8ToUtf16(std::to_string(code));
     return words;
 }
 
@@ -323,9 +324,10 @@ namespace {
 // may also delete the file (DELETE access) where the folder allows it.
 HANDLE CreateTempBeside(const std::u16string& fn, std::u16string& temp) {
     const std::u16string pid =
-        Utf8ToUtf16(std::to_string(GetCurrentProcessId()));
+        jww::Utf8ToUtf16(std::to_string(GetCurrentProcessId()));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = fn + u".tmp" + pid + u"_" + Utf8ToUtf16(std::to_string(attempt));
+        temp = fn + u".tmp" + pid + u"_" +
+               jww::Utf8ToUtf16(std::to_string(attempt));
         HANDLE h = CreateFileW(Wide(temp), GENERIC_WRITE | DELETE, 0, nullptr,
                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
@@ -463,7 +465,7 @@ bool WriteText(Stream stream, std::string_view utf8) {
     DWORD mode = 0;
     if (!GetConsoleMode(h, &mode)) return WriteAll(h, utf8);
     // A console: UTF-16 through the console API, whatever its code page.
-    std::u16string text = Utf8ToUtf16(utf8);
+    std::u16string text = jww::Utf8ToUtf16(utf8);
     std::u16string_view rest = text;
     while (!rest.empty()) {
         DWORD chunk =

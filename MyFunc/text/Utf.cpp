@@ -96,6 +96,8 @@ bool DecodeUtf8(std::string_view s, std::u16string& out, bool strict) {
 
 }  // namespace
 
+namespace jww {
+
 size_t FindInvalidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
@@ -206,6 +208,8 @@ ByteOrderMark DetectByteOrderMark(std::string_view bytes) {
     if (starts("\xFE\xFF")) return {plat::TextEncoding::Utf16BE, 2};
     return {};
 }
+
+}  // namespace jww
 
 namespace plat {
 

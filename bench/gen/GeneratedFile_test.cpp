@@ -30,7 +30,7 @@ void ReadGenerated(const jwgen::Options& o, Read& r) {
          ".txt");
     std::ofstream(path, std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    r.g.OpenTempFile(Utf8ToUtf16(path.string()));
+    r.g.OpenTempFile(jww::Utf8ToUtf16(path.string()));
     std::filesystem::remove(path);
 }
 

@@ -4,10 +4,9 @@
 #include <algorithm>
 
 #include "JwwGaibu/JwwGaibu.h"
-#include "ExchangeFile.h"
 
 int main() {
-    const std::u16string file = ExchangeFile();
+    const std::u16string file = jww::ExchangeFile();
     if (file.empty()) return 1;
     TJGdata jg;
     jg.OpenTempFile(file);

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "JwwGaibu/JwwGaibu.h"
-#include "ExchangeFile.h"
 
 int main() {
-    const std::u16string file = ExchangeFile();
+    const std::u16string file = jww::ExchangeFile();
     if (file.empty()) return 1;
     TJGdata jg;
     jg.OpenTempFile(file);  // the selection; its result is always false
@@ -25,6 +24,7 @@ int main() {
         take(jg.EntText[i].x1, jg.EntText[i].y1);
 
     if (left <= right) {  // something was selected
+        if (jg.Zusun) jg.SendMem(u"bz");  // the host's units: paper mm
         jg.S_LGrp(jg.CurLGrp);
         jg.S_Lay(jg.CurLay);
         // Where the text starts, then the direction along it (to the right).

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "JwwGaibu/JwwGaibu.h"
-#include "ExchangeFile.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ int Item(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::u16string file = ExchangeFile();
+    const std::u16string file = jww::ExchangeFile();
     if (file.empty()) return 1;
     TJGdata jg;
     jg.OpenTempFile(file);

@@ -16,3 +16,13 @@ if(JWWGAIBU_DOXYGEN)
 else()
   add_test(NAME docs.api COMMAND sh -c "echo 'doxygen not found (scripts/install-deps.sh installs it)'; exit 1")
 endif()
+
+# Every C++ snippet of both guides compiles against the public headers.
+add_test(NAME docs.guide_snippets
+  COMMAND ${K327_DOCS_TESTS}/guide-snippets.sh ${CMAKE_CXX_COMPILER}
+          ${CMAKE_CURRENT_BINARY_DIR}/guide-snippets
+          ${PROJECT_SOURCE_DIR}/docs/writing-transformations.md
+          ${PROJECT_SOURCE_DIR}/docs/writing-transformations-ja.md
+          --
+          ${PROJECT_SOURCE_DIR}/JwwGaibu/include ${PROJECT_SOURCE_DIR}/MyFunc/include
+          ${PROJECT_SOURCE_DIR}/MyFunc/text/include ${PROJECT_SOURCE_DIR}/MyFunc/platform/include)

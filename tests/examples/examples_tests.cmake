@@ -11,6 +11,7 @@ endif()
 # name, program, selection, expected answer, arguments
 set(K327_EXAMPLE_CASES
   "hello|hello|selection.txt|hello.expected.txt|"
+  "hello_paper|hello|selection_bz.txt|hello_bz.expected.txt|"
   "recolor|recolor|selection.txt|recolor.expected.txt|2"
   "recolor_no_choice|recolor|selection.txt|none.expected.txt|"
   "recolor_bad_choice|recolor|selection.txt|none.expected.txt|7"

@@ -7,9 +7,9 @@ function(k327_floor_case name floors header expect)
   file(CONFIGURE OUTPUT ${source} CONTENT "#include \"MyFunc/${header}\"\n")
   set(includes -I${PROJECT_SOURCE_DIR})
   foreach(floor IN LISTS floors)
-    # Each floor publishes one folder.
+    # Each floor publishes its folders (the platform its internal one too).
     list(APPEND includes
-         -I$<TARGET_PROPERTY:${floor},INTERFACE_INCLUDE_DIRECTORIES>)
+         -I$<JOIN:$<TARGET_PROPERTY:${floor},INTERFACE_INCLUDE_DIRECTORIES>,$<SEMICOLON>-I>)
   endforeach()
   add_test(NAME floors.${name}
     COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only ${includes} ${source}

@@ -43,7 +43,7 @@ inline void ReadFile(TJGdata& g, const std::filesystem::path& path) {
 
 // Reads text (lines separated by LF) as a UTF-8 file with byte-order mark.
 inline void ReadText(TJGdata& g, std::u16string_view text) {
-    ReadFile(g, WriteFile("\xEF\xBB\xBF" + Utf16ToUtf8(text)));
+    ReadFile(g, WriteFile("\xEF\xBB\xBF" + jww::Utf16ToUtf8(text)));
 }
 
 // Whether the legacy code page is CP932 (the host's), as the byte tests
@@ -61,7 +61,7 @@ inline std::string TextLines(int lines, bool utf8, std::string_view eol) {
         std::u16string line = u"ch " + IntToText(i) + u".25 -" +
                               IntToText(i % 977) + u".5 10 0 \"" +
                               contents[i % 6];
-        out += utf8 ? Utf16ToUtf8(line) : plat::EncodeLegacy(line);
+        out += utf8 ? jww::Utf16ToUtf8(line) : plat::EncodeLegacy(line);
         out += eol;
     }
     return out;

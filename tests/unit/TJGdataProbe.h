@@ -6,7 +6,10 @@
 #define K327_PROBE_FIELD(name) \
     static auto& name(TJGdata& g) { return g.name; }
 
-struct TJGdataProbe {
+namespace jww {
+
+// The friend that TJGdata names for its own tests.
+struct WriterStateAccess {
     K327_PROBE_FIELD(w_FlgLGrp)
     K327_PROBE_FIELD(w_FlgLay)
     K327_PROBE_FIELD(w_FlgCol)
@@ -55,5 +58,9 @@ struct TJGdataProbe {
         return g.GetLtpNo(t);
     }
 };
+
+}  // namespace jww
+
+using TJGdataProbe = jww::WriterStateAccess;
 
 #undef K327_PROBE_FIELD

@@ -15,6 +15,11 @@
 /// UTF-16 code units.
 #pragma once
 
+#if __cplusplus < 202002L
+#error \
+    "JwwGaibu needs C++20: compile with -std=c++20 (pkg-config --cflags jwwgaibu adds it)"
+#else
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,6 +30,9 @@
 #include "MyFunc/Utf.h"
 
 /// The attributes every entity carries.
+///
+/// Ranges: layer group and layer 0-15; colours and line types are the
+/// host's numbers; see @ref units.
 struct TJwwEntAttr {
     /// The number of the indicated point (`hhp` line) that came right
     /// before the entity in the host's file; 0 when there was none.
@@ -35,7 +43,7 @@ struct TJwwEntAttr {
     /// the SXF colours). For points and markers the point colour; for a
     /// text the colour of its text kind.
     int32_t Col = 0;
-    int32_t Ltp = 0;   ///< The host's line-type number.
+    int32_t Ltp = 0;  ///< The host's line-type number.
     /// Line width; 0 unless the host's file holds widths (TJGdata::WidF).
     int32_t Wid = 0;
     /// Flags that qualify the entity, as bits: 1, 2, 4, 8, 16 for the
@@ -52,6 +60,9 @@ struct TJwwEntNo {
 };
 
 /// A line (JwwKind::Line), also the line of a dimension.
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntLine {
     TJwwEntAttr att;  ///< Its attributes.
     /// The curve it belongs to: the number of its `pl` block, counted from
@@ -65,6 +76,9 @@ struct TJwwEntLine {
 };
 
 /// A circle (JwwKind::Circle).
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntCircle {
     TJwwEntAttr att;  ///< Its attributes.
     /// Centre (cx, cy) and radius cr.
@@ -75,6 +89,9 @@ struct TJwwEntCircle {
 };
 
 /// An arc or an ellipse (JwwKind::Arc).
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntArc {
     TJwwEntAttr att;  ///< Its attributes.
     /// Centre (cx, cy) and radius cr.
@@ -91,6 +108,10 @@ struct TJwwEntArc {
 };
 
 /// A text (JwwKind::Text), also the text of a dimension.
+///
+/// Units: coordinates in drawing units (real-size mm, paper mm with
+/// TJGdata::Zusun); character width, height and spacing in mm on paper;
+/// the direction a vector; see @ref units.
 struct TJwwEntText {
     /// Its attributes; `Col` is the colour of its text kind, not a line
     /// colour.
@@ -118,11 +139,14 @@ struct TJwwEntText {
     /// Font name: the last font line before the text, or the host's
     /// default `<ＭＳ ゴシック>` when there was none.
     std::u16string fo;
-    std::u16string st;  ///< The text itself.
+    std::u16string st;                                    ///< The text itself.
     bool operator==(const TJwwEntText&) const = default;  ///< Field by field.
 };
 
 /// A point (JwwKind::Pnt).
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntPnt {
     TJwwEntAttr att;  ///< Its attributes; `Col` is the point colour.
     /// The point.
@@ -133,6 +157,9 @@ struct TJwwEntPnt {
 };
 
 /// A point marker (JwwKind::Mark): a point drawn as a shape.
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntMark {
     TJwwEntAttr att;  ///< Its attributes; `Col` is the point colour.
     /// The point.
@@ -151,6 +178,9 @@ struct TJwwEntMark {
 
 /// A dimension (JwwKind::Dim): its line and its text, each with
 /// attributes of its own.
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntDim {
     TJwwEntAttr att;  ///< Attributes of the dimension as a whole.
     TJwwEntLine lin;  ///< The dimension line.
@@ -159,17 +189,23 @@ struct TJwwEntDim {
 };
 
 /// A block (JwwKind::Blk): read, never written back.
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntBlk {
     TJwwEntAttr att;  ///< Its attributes.
     /// Insertion point.
     ///@{
     double px = 0, py = 0;
     ///@}
-    std::u16string nam;  ///< Block name.
+    std::u16string nam;                                  ///< Block name.
     bool operator==(const TJwwEntBlk&) const = default;  ///< Field by field.
 };
 
 /// A solid by two points (JwwKind::Sld2).
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntSld2 {
     /// Its attributes; `Col` 10 means that Color holds its colour.
     TJwwEntAttr att;
@@ -183,6 +219,9 @@ struct TJwwEntSld2 {
 };
 
 /// A solid by three points, a triangle (JwwKind::Sld3).
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntSld3 {
     TJwwEntAttr att;    ///< Its attributes; see TJwwEntSld2::att.
     int32_t Color = 0;  ///< Solid colour as RGB; see TJwwEntSld2::Color.
@@ -194,6 +233,9 @@ struct TJwwEntSld3 {
 };
 
 /// A solid by four points (JwwKind::Sld4).
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntSld4 {
     TJwwEntAttr att;    ///< Its attributes; see TJwwEntSld2::att.
     int32_t Color = 0;  ///< Solid colour as RGB; see TJwwEntSld2::Color.
@@ -206,6 +248,9 @@ struct TJwwEntSld4 {
 
 /// A circular solid, the lines `sc` (JwwKind::SldC) and `se`
 /// (JwwKind::SldE).
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntSldC {
     TJwwEntAttr att;    ///< Its attributes; see TJwwEntSld2::att.
     int32_t Color = 0;  ///< Solid colour as RGB; see TJwwEntSld2::Color.
@@ -222,6 +267,9 @@ struct TJwwEntSldC {
 
 /// A ring-shaped solid, the lines `so` (JwwKind::SldO) and `sg`
 /// (JwwKind::SldG).
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwEntSldD {
     TJwwEntAttr att;    ///< Its attributes; see TJwwEntSld2::att.
     int32_t Color = 0;  ///< Solid colour as RGB; see TJwwEntSld2::Color.
@@ -236,6 +284,9 @@ struct TJwwEntSldD {
 };
 
 /// One segment of the polyline buffer TJGdata::t_PLine.
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwPLine {
     /// Start and end point.
     ///@{
@@ -245,8 +296,11 @@ struct TJwwPLine {
 };
 
 /// A point the user indicated in the host (the launcher's `#1` ...).
+///
+/// Units: coordinates and lengths in drawing units (real-size mm, paper
+/// mm with TJGdata::Zusun), angles in degrees; see @ref units.
 struct TJwwIndPoint {
-    bool flg = false;    ///< The host gave this point.
+    bool flg = false;  ///< The host gave this point.
     /// The point.
     ///@{
     double x = 0, y = 0;
@@ -258,6 +312,9 @@ struct TJwwIndPoint {
 };
 
 /// One of the drawing's ten text kinds (文字種).
+///
+/// Units: width, height and spacing in mm on paper; the colour a host
+/// colour number; see @ref units.
 struct TJwwMojisyu {
     /// Character width, height and spacing.
     ///@{
@@ -270,21 +327,21 @@ struct TJwwMojisyu {
 /// Entity kind codes, the `yn` of the entity index (TJwwEntNo). 0 and
 /// codes above 15 never occur.
 namespace JwwKind {
-constexpr int32_t Line = 1;     ///< TJGdata::EntLine
-constexpr int32_t Circle = 2;   ///< TJGdata::EntCirc
-constexpr int32_t Arc = 3;      ///< TJGdata::EntArc
-constexpr int32_t Text = 4;     ///< TJGdata::EntText
-constexpr int32_t Pnt = 5;      ///< TJGdata::EntPnt
-constexpr int32_t Mark = 6;     ///< TJGdata::EntMark
-constexpr int32_t Dim = 7;      ///< TJGdata::EntDim
-constexpr int32_t Blk = 8;      ///< TJGdata::EntBlk
-constexpr int32_t Sld2 = 9;     ///< TJGdata::EntSld2
-constexpr int32_t Sld3 = 10;    ///< TJGdata::EntSld3
-constexpr int32_t Sld4 = 11;    ///< TJGdata::EntSld4
-constexpr int32_t SldC = 12;    ///< TJGdata::EntSldC (`sc`)
-constexpr int32_t SldE = 13;    ///< TJGdata::EntSldE (`se`)
-constexpr int32_t SldO = 14;    ///< TJGdata::EntSldO (`so`)
-constexpr int32_t SldG = 15;    ///< TJGdata::EntSldG (`sg`)
+constexpr int32_t Line = 1;    ///< TJGdata::EntLine
+constexpr int32_t Circle = 2;  ///< TJGdata::EntCirc
+constexpr int32_t Arc = 3;     ///< TJGdata::EntArc
+constexpr int32_t Text = 4;    ///< TJGdata::EntText
+constexpr int32_t Pnt = 5;     ///< TJGdata::EntPnt
+constexpr int32_t Mark = 6;    ///< TJGdata::EntMark
+constexpr int32_t Dim = 7;     ///< TJGdata::EntDim
+constexpr int32_t Blk = 8;     ///< TJGdata::EntBlk
+constexpr int32_t Sld2 = 9;    ///< TJGdata::EntSld2
+constexpr int32_t Sld3 = 10;   ///< TJGdata::EntSld3
+constexpr int32_t Sld4 = 11;   ///< TJGdata::EntSld4
+constexpr int32_t SldC = 12;   ///< TJGdata::EntSldC (`sc`)
+constexpr int32_t SldE = 13;   ///< TJGdata::EntSldE (`se`)
+constexpr int32_t SldO = 14;   ///< TJGdata::EntSldO (`so`)
+constexpr int32_t SldG = 15;   ///< TJGdata::EntSldG (`sg`)
 }  // namespace JwwKind
 
 /// The layer's shared constants.
@@ -315,6 +372,13 @@ struct WriterDefaults {
 };
 /// The one set of writer defaults.
 inline constexpr WriterDefaults kWriterDefaults{};
+
+/// The exchange file of a transformation: `JWC_TEMP.TXT` in the folder of
+/// the running program, where the host writes the selection (the
+/// launcher's `REM #cd`) and reads the answer back. Empty when the system
+/// cannot tell where the program is: then read and write nothing rather
+/// than guess a folder.
+std::u16string ExchangeFile();
 
 }  // namespace jww
 
@@ -353,9 +417,9 @@ enum class TJwwLineRole {
 struct TJwwReadNote {
     int64_t line = 0;  ///< the line's number, counted from 1
     TJwwReadProblem problem = TJwwReadProblem::UnknownCode;  ///< why
-    int token = -1;   ///< the token concerned (0 is the code), -1: the line
-    int tokens = 0;   ///< how many tokens the line has
-    int needed = 0;   ///< TooFewTokens: the fewest its code takes beyond that
+    int token = -1;  ///< the token concerned (0 is the code), -1: the line
+    int tokens = 0;  ///< how many tokens the line has
+    int needed = 0;  ///< TooFewTokens: the fewest its code takes beyond that
     std::u16string_view text;  ///< the line, valid during the call only
     std::u16string_view word;  ///< the token concerned, valid likewise
     int column = 0;     ///< where the token or unit concerned begins in the
@@ -385,8 +449,49 @@ public:
     }
 };
 
-struct TJGdataProbe;   // test access to the writer state
-struct TJwwReadRules;  // the line rules of the reader (Reader.cpp)
+/// A mistake in the commands a program sends, found in checked mode
+/// (TJGdata::SetCheckedMode). Each leaves the answer as it would be
+/// without the check; the host would misread it.
+enum class TJwwWriteMistake {
+    /// An entity command after reading, with neither S_Init nor an
+    /// attribute line sent since: the entity lands on whatever layer and
+    /// colour the host has in force.
+    EntityWithoutInit,
+    /// S_LGrp or S_Lay outside 0-15: the host reads another layer (16
+    /// is sent as `10`, read as 1; -1 as `FFFFFFFF`).
+    LayerOutOfRange,
+    /// A line break or NUL inside the text of S_Text, S_Dim, S_Comment or
+    /// SendMem: the host reads the rest as a command of its own.
+    BreakInText,
+    /// S_Font with an empty name (or `<>`) while the host's file named no
+    /// current font: the answer holds `cn"$` and no font.
+    EmptyFont,
+};
+
+/// One mistake found in checked mode.
+struct TJwwWriteNote {
+    TJwwWriteMistake mistake = TJwwWriteMistake::EntityWithoutInit;  ///< what
+    std::u16string_view command;  ///< the function called, such as `S_Lay`
+    int32_t value = 0;  ///< LayerOutOfRange: the layer group or layer given
+    /// BreakInText: the text given; EntityWithoutInit: the entity's line.
+    /// Valid during the call only.
+    std::u16string_view text;
+    int32_t line = 0;  ///< the answer's line the command writes, from 1
+};
+
+/// Told of each mistake found in checked mode, instead of standard error.
+class TJwwWriteObserver {
+public:
+    /// Releases the observer.
+    virtual ~TJwwWriteObserver() = default;
+    /// One mistake; each is told once, when the command is called.
+    virtual void Mistake(const TJwwWriteNote& note) = 0;
+};
+
+namespace jww {
+struct ReadRules;          // the reader's line rules (Reader.cpp)
+struct WriterStateAccess;  // the layer's own tests reach the writer state
+}  // namespace jww
 
 /// The drawing container, the reader of the host's exchange file and the
 /// command writer, in one object that serves a whole transformation.
@@ -416,8 +521,8 @@ struct TJwwReadRules;  // the line rules of the reader (Reader.cpp)
 /// appenders with an explicit attribute. An appender refuses what the
 /// matching command would drop, so what is appended is always sent.
 class TJGdata {
-    friend struct TJGdataProbe;
-    friend struct TJwwReadRules;
+    friend struct jww::ReadRules;
+    friend struct jww::WriterStateAccess;
 
 private:
     // Writer state: while reading, the attributes in force for the next
@@ -444,6 +549,12 @@ private:
     bool w_DimFl = false;
     int32_t w_PtCol = jww::kWriterDefaults.PtCol;
     int32_t w_SlCol = jww::kWriterDefaults.SlCol;
+    // Checked mode: on, its observer (standard error when none), and
+    // whether the host's file was read and neither S_Init nor an
+    // attribute line has been sent since.
+    bool w_Checked = false;
+    TJwwWriteObserver* w_Observer = nullptr;
+    bool w_ReadNoInit = false;
 
 public:
     // Drawing header.
@@ -458,17 +569,17 @@ public:
     /// empty for an unsaved drawing.
     std::u16string ZumenFile;
     /// Scale of each layer group (`hs`), numbered 0-15; 1.0 by default.
-    std::vector<double> LGrpScale;       // 16, numbered 0-15
+    std::vector<double> LGrpScale;  // 16, numbered 0-15
     /// Drawing (paper) size (`hzs`, `#zs`); 1189 x 841 by default.
     ///@{
     double ZumenXsize = 0.0, ZumenYsize = 0.0;
     ///@}
     /// The drawing's ten text kinds (文字種), numbered 1-10; element 0 is
     /// unused. By default each 3.0 wide, 3.0 high, spacing 0, colour 2.
-    std::vector<TJwwMojisyu> Mojisyu;    // 11, numbered 1-10 (0 unused)
+    std::vector<TJwwMojisyu> Mojisyu;  // 11, numbered 1-10 (0 unused)
     /// The values of the `hrgb` line in order, numbered 1-356 (0 unused).
     /// DataInit leaves them as they are.
-    std::vector<int32_t> RGB;            // 357, numbered 1-356 (0 unused)
+    std::vector<int32_t> RGB;  // 357, numbered 1-356 (0 unused)
     /// The file held `bz` (`#bz`): coordinates are paper millimetres
     /// (図寸), and S_EntAll / S_EntAllp send `bz` first.
     bool Zusun = false;
@@ -494,69 +605,69 @@ public:
     ///@{
     double CurMjsW = 2.0, CurMjsH = 2.0, CurMjsD = 0.0;
     ///@}
-    int32_t CurMjsC = 1;  ///< Colour of the current free-size text.
+    int32_t CurMjsC = 1;     ///< Colour of the current free-size text.
     std::u16string CurFont;  ///< Current font name; empty when not given.
 
     // Indicated points and layer tables.
 
     /// Points the user indicated (`hp1` ... for the launcher's `#1` ...),
     /// at the position of their number 1-99; position 0 is never filled.
-    std::vector<TJwwIndPoint> IPoints;   // 100, positions 0-99
+    std::vector<TJwwIndPoint> IPoints;  // 100, positions 0-99
     /// The number of `hp` lines read (a number given twice counts twice).
     int32_t IPointN = 0;
     /// The file held line widths (`lw`, the launcher's `#zw`); only then
     /// do S_Wid and the re-emitters send widths.
     bool WidF = false;
     /// Status number of each layer group 0-15 (`#gn`).
-    std::vector<int32_t> LGrpStat;       // 16
+    std::vector<int32_t> LGrpStat;  // 16
     /// Name of each layer group 0-15 (`#gn`); empty when not given.
     std::vector<std::u16string> LGrpName;  // 16
     /// Status number of each layer, at position group * 16 + layer.
-    std::vector<int32_t> LayStat;        // 256, group * 16 + layer
+    std::vector<int32_t> LayStat;  // 256, group * 16 + layer
     /// Name of each layer, at position group * 16 + layer.
-    std::vector<std::u16string> LayName;   // 256, group * 16 + layer
+    std::vector<std::u16string> LayName;  // 256, group * 16 + layer
 
     // Entities.
     // The entity index, then each kind's count and array. Entity k of
     // the file (0-based, across all kinds) is `EntNo[k]`, which names its
     // kind and its position in that kind's array.
 
-    int32_t EntN = 0;              ///< Number of entities in the index.
-    std::vector<TJwwEntNo> EntNo;  ///< The entity index, EntN entries.
+    int32_t EntN = 0;                  ///< Number of entities in the index.
+    std::vector<TJwwEntNo> EntNo;      ///< The entity index, EntN entries.
     int32_t EntLineN = 0;              ///< Number of lines.
     std::vector<TJwwEntLine> EntLine;  ///< Lines (JwwKind::Line).
     /// A dimension line read after `msg`, waiting for its `cs` text; not
     /// an entity and not in the index.
     TJwwEntLine EntSunLine;  // dimension line waiting for its "cs" text
-    int32_t EntCircN = 0;                 ///< Number of circles.
-    std::vector<TJwwEntCircle> EntCirc;   ///< Circles (JwwKind::Circle).
-    int32_t EntArcN = 0;                  ///< Number of arcs.
-    std::vector<TJwwEntArc> EntArc;       ///< Arcs (JwwKind::Arc).
-    int32_t EntTextN = 0;                 ///< Number of texts.
-    std::vector<TJwwEntText> EntText;     ///< Texts (JwwKind::Text).
-    int32_t EntPntN = 0;                  ///< Number of points.
-    std::vector<TJwwEntPnt> EntPnt;       ///< Points (JwwKind::Pnt).
-    int32_t EntMarkN = 0;                 ///< Number of point markers.
-    std::vector<TJwwEntMark> EntMark;     ///< Point markers (JwwKind::Mark).
-    int32_t EntDimN = 0;                  ///< Number of dimensions.
-    std::vector<TJwwEntDim> EntDim;       ///< Dimensions (JwwKind::Dim).
-    int32_t EntBlkN = 0;                  ///< Number of blocks.
+    int32_t EntCircN = 0;    ///< Number of circles.
+    std::vector<TJwwEntCircle> EntCirc;  ///< Circles (JwwKind::Circle).
+    int32_t EntArcN = 0;                 ///< Number of arcs.
+    std::vector<TJwwEntArc> EntArc;      ///< Arcs (JwwKind::Arc).
+    int32_t EntTextN = 0;                ///< Number of texts.
+    std::vector<TJwwEntText> EntText;    ///< Texts (JwwKind::Text).
+    int32_t EntPntN = 0;                 ///< Number of points.
+    std::vector<TJwwEntPnt> EntPnt;      ///< Points (JwwKind::Pnt).
+    int32_t EntMarkN = 0;                ///< Number of point markers.
+    std::vector<TJwwEntMark> EntMark;    ///< Point markers (JwwKind::Mark).
+    int32_t EntDimN = 0;                 ///< Number of dimensions.
+    std::vector<TJwwEntDim> EntDim;      ///< Dimensions (JwwKind::Dim).
+    int32_t EntBlkN = 0;                 ///< Number of blocks.
     /// Blocks (JwwKind::Blk); the re-emitters never send them.
     std::vector<TJwwEntBlk> EntBlk;
-    int32_t EntSld2N = 0;                 ///< Number of two-point solids.
-    std::vector<TJwwEntSld2> EntSld2;     ///< Two-point solids (JwwKind::Sld2).
-    int32_t EntSld3N = 0;                 ///< Number of triangular solids.
-    std::vector<TJwwEntSld3> EntSld3;     ///< Triangles (JwwKind::Sld3).
-    int32_t EntSld4N = 0;                 ///< Number of four-corner solids.
-    std::vector<TJwwEntSld4> EntSld4;     ///< Quadrilaterals (JwwKind::Sld4).
-    int32_t EntSldCN = 0;                 ///< Number of `sc` solids.
-    std::vector<TJwwEntSldC> EntSldC;     ///< `sc` solids (JwwKind::SldC).
-    int32_t EntSldEN = 0;                 ///< Number of `se` solids.
-    std::vector<TJwwEntSldC> EntSldE;     ///< `se` solids (JwwKind::SldE).
-    int32_t EntSldON = 0;                 ///< Number of `so` solids.
-    std::vector<TJwwEntSldD> EntSldO;     ///< `so` solids (JwwKind::SldO).
-    int32_t EntSldGN = 0;                 ///< Number of `sg` solids.
-    std::vector<TJwwEntSldD> EntSldG;     ///< `sg` solids (JwwKind::SldG).
+    int32_t EntSld2N = 0;              ///< Number of two-point solids.
+    std::vector<TJwwEntSld2> EntSld2;  ///< Two-point solids (JwwKind::Sld2).
+    int32_t EntSld3N = 0;              ///< Number of triangular solids.
+    std::vector<TJwwEntSld3> EntSld3;  ///< Triangles (JwwKind::Sld3).
+    int32_t EntSld4N = 0;              ///< Number of four-corner solids.
+    std::vector<TJwwEntSld4> EntSld4;  ///< Quadrilaterals (JwwKind::Sld4).
+    int32_t EntSldCN = 0;              ///< Number of `sc` solids.
+    std::vector<TJwwEntSldC> EntSldC;  ///< `sc` solids (JwwKind::SldC).
+    int32_t EntSldEN = 0;              ///< Number of `se` solids.
+    std::vector<TJwwEntSldC> EntSldE;  ///< `se` solids (JwwKind::SldE).
+    int32_t EntSldON = 0;              ///< Number of `so` solids.
+    std::vector<TJwwEntSldD> EntSldO;  ///< `so` solids (JwwKind::SldO).
+    int32_t EntSldGN = 0;              ///< Number of `sg` solids.
+    std::vector<TJwwEntSldD> EntSldG;  ///< `sg` solids (JwwKind::SldG).
 
     // Buffers.
 
@@ -579,9 +690,19 @@ public:
 
     /// An empty container, every field at its default (DataInit).
     TJGdata();
-    virtual ~TJGdata();  ///< Releases everything the container holds.
-    TJGdata(const TJGdata&) = delete;             ///< Not copyable.
-    TJGdata& operator=(const TJGdata&) = delete;  ///< Not copyable.
+    /// Not copyable, deliberately: a drawing may hold millions of
+    /// entities, and a copy made by accident (a parameter taken by value)
+    /// would double the memory of the run. Pass a reference, or move.
+    TJGdata(const TJGdata&) = delete;
+    /// Not copyable; see the copy constructor.
+    TJGdata& operator=(const TJGdata&) = delete;
+    /// Takes everything `other` holds, so that a function may make and
+    /// return a container. `other` is left as DataFree leaves it: only
+    /// DataInit, assignment or destruction may follow.
+    TJGdata(TJGdata&& other) noexcept = default;
+    /// Takes everything `other` holds; `other` is left as DataFree leaves
+    /// it.
+    TJGdata& operator=(TJGdata&& other) noexcept = default;
 
     /// Empties the container and both buffers and sets every field to its
     /// default, the writer state too; #RGB keeps its values.
@@ -598,6 +719,17 @@ public:
     void SetEntAttr(TJwwEntAttr& at) const;
     /// Copies every field of `a2` into `a1`.
     static void CopyEntAttr(TJwwEntAttr& a1, TJwwEntAttr a2);
+
+    // Checked mode.
+
+    /// Checked mode reports the mistakes of TJwwWriteMistake, each once,
+    /// to `observer`, or on standard error when it is null; the commands
+    /// and the answer stay exactly as they are without it. On from the
+    /// start when the library is a debug build (without NDEBUG), else off.
+    /// Kept by DataInit.
+    void SetCheckedMode(bool on, TJwwWriteObserver* observer = nullptr);
+    /// Whether checked mode is on.
+    bool CheckedMode() const { return w_Checked; }
 
     // Reading the host's file.
 
@@ -622,7 +754,7 @@ public:
 
     /// Appends `s` as the next command line, unchanged; pass one line,
     /// without a line break (`hd`, `he TEXT`, ...).
-    void SendMem(const std::u16string& s);
+    void SendMem(std::u16string_view s);
     /// Room for `more` further command lines at once, for a caller that
     /// knows how many it will send; only a hint, the buffer grows anyway.
     void ReserveMem(size_t more);
@@ -633,7 +765,7 @@ public:
     /// keeps its lines.
     void S_Init();
     /// Sends `h#` followed by `s`: a notice the host shows.
-    void S_Comment(const std::u16string& s);
+    void S_Comment(std::u16string_view s);
     /// Sends the drawing area back: `hn AreaX1 AreaY1 AreaX2 AreaY2`.
     void S_Area();
     /// Writes the answer over `fn` (a full path): every buffered line with
@@ -657,9 +789,13 @@ public:
     void S_LGrp(int32_t lgrp);
     /// Layer 0-15 within the group (`ly`, one hexadecimal digit).
     void S_Lay(int32_t lay);
-    /// Line colour (`lc`): the host's 1-9, 101 and up; see `mode` above.
+    /// Line colour (`lc`): with `mode` 1 a tool number (0 or less the
+    /// current colour, 1-9 the same, 10 and up translated to 101 and up),
+    /// with any other mode the host's own number (1-9, 101 and up).
     void S_Col(int32_t col, int32_t mode);
-    /// Line type (`lt`); see `mode` above.
+    /// Line type (`lt`): with `mode` 1 a tool number (0 or less the
+    /// current line type, 1-9 the same, 10 and up translated), with any
+    /// other mode the host's own number.
     void S_Ltp(int32_t ltp, int32_t mode);
     /// Line width (`lw`), sent only when #WidF; -1 is #CurWid, values
     /// outside 0-30000 become 0.
@@ -673,7 +809,7 @@ public:
     void S_Mbs(int32_t mbs);
     /// Font of the next texts (`cn`, a double quote, `$` and the name);
     /// empty or `<>` is #CurFont.
-    void S_Font(const std::u16string& fnt);
+    void S_Font(std::u16string_view fnt);
     /// Colour of the next points and markers (`pn`); `mode` as for S_Col.
     void S_PCol(int32_t col, int32_t mode);
     /// Solid colour as RGB 0-FFFFFF (`lc10 RGB`), others 0. It is also
@@ -737,18 +873,18 @@ public:
     void S_Solid4(double x1, double y1, double x2, double y2, double x3,
                   double y3, double x4, double y4);
     /// A circular solid `sc` (TJwwEntSldC): cod -1, 0, 5 or 100, else none.
-    void S_SolidC(double x, double y, double r, double h, double ka,
-                  double sa, double da, int32_t cod);
+    void S_SolidC(double x, double y, double r, double h, double ka, double sa,
+                  double da, int32_t cod);
     /// A circular solid `se` (TJwwEntSldC): cod 0 or 100, else none.
-    void S_SolidD(double x, double y, double r, double h, double ka,
-                  double sa, double da, int32_t cod);
+    void S_SolidD(double x, double y, double r, double h, double ka, double sa,
+                  double da, int32_t cod);
     /// A ring solid `so` (TJwwEntSldD) of inner radius ri, above 1e-10
     /// and below r - 1e-10, else none.
-    void S_SolidO(double x, double y, double r, double h, double ka,
-                  double sa, double da, double ri);
+    void S_SolidO(double x, double y, double r, double h, double ka, double sa,
+                  double da, double ri);
     /// A ring solid `sg` (TJwwEntSldD); as S_SolidO.
-    void S_SolidG(double x, double y, double r, double h, double ka,
-                  double sa, double da, double ri);
+    void S_SolidG(double x, double y, double r, double h, double ka, double sa,
+                  double da, double ri);
 
     // Texts and dimensions.
 
@@ -758,12 +894,12 @@ public:
     /// direction along it. None for a blank text or (x2, y2) within 1e-10
     /// of 0. m must hold no line break.
     void S_Text(int32_t no, double x1, double y1, double x2, double y2,
-                const std::u16string& m);
+                std::u16string_view m);
     /// A dimension: its line (lx1, ly1)-(lx2, ly2), its text m at
     /// (tx1, ty1) in direction (tx2, ty2). A blank text becomes the
     /// line's length; none for a zero-length line or text direction.
     void S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
-               double ty1, double tx2, double ty2, const std::u16string& m);
+               double ty1, double tx2, double ty2, std::u16string_view m);
 
     // Re-emission of the whole container.
 
@@ -804,7 +940,7 @@ public:
     void A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
                int32_t mode);
     void A_Mbs(int32_t mbs);  ///< Base-point code of the next texts; as S_Mbs.
-    void A_Font(const std::u16string& fnt);  ///< Font; as S_Font.
+    void A_Font(std::u16string_view fnt);  ///< Font; as S_Font.
     /// Colour of the next points and markers; as S_PCol. Sets #aCol.
     void A_PCol(int32_t col, int32_t mode);
     void A_SCol(int32_t col);  ///< Solid colour; as S_SCol. Sets #aSCol.
@@ -851,17 +987,17 @@ public:
     /// A text; see S_Text. Its colour is that of its text kind, or at.Col.
     ///@{
     void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
-                const std::u16string& am);
+                std::u16string_view am);
     void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1,
-                double ax2, double ay2, const std::u16string& am);
+                double ax2, double ay2, std::u16string_view am);
     ///@}
     /// A dimension; see S_Dim.
     ///@{
     void A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
-               double ty1, double tx2, double ty2, const std::u16string& m);
+               double ty1, double tx2, double ty2, std::u16string_view m);
     void A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2,
                double ly2, double tx1, double ty1, double tx2, double ty2,
-               const std::u16string& m);
+               std::u16string_view m);
     ///@}
     /// A two-point solid; see S_Solid2.
     ///@{
@@ -914,6 +1050,14 @@ public:
     ///@}
 
 private:
+    // Appends one line to the command buffer; in checked mode it watches
+    // for the first entity line after a read without S_Init.
+    void SendLine(std::u16string_view line);
+    // Reports a mistake in checked mode.
+    void Mistake(TJwwWriteMistake mistake, std::u16string_view command,
+                 int32_t value, std::u16string_view text);
+    // Reports a line break or NUL in `text`.
+    void CheckOneLine(std::u16string_view command, std::u16string_view text);
     void ReadTempLine(std::u16string_view line);
     int32_t GetColNo(int32_t c) const;
     int32_t GetLtpNo(int32_t t) const;
@@ -947,3 +1091,5 @@ private:
     void S_EntSldO(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
     void S_EntSldG(int32_t no, int32_t a1, int32_t a2, int32_t a3, int32_t a8);
 };
+
+#endif  // C++20

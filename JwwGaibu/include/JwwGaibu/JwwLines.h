@@ -6,14 +6,16 @@
 
 #include <compare>
 #include <cstddef>
-#include <iterator>
-#include <string>
+#include <string>  // also the iterator tags: <iterator> would cost a
+                   // sixth of every program's preprocessed lines
 #include <string_view>
 #include <vector>
 
-/// An array of text lines held in one buffer. Its length (size()) counts
-/// the lines held and the empty spare lines after them; a line is written
-/// with set() and read as a view that stays valid until the next change.
+/// An array of text lines held in one buffer. A line is written with set()
+/// and read as a view that stays valid until the next change. size() and
+/// iteration cover the lines written (for the command buffer, the
+/// TJGdata::t_MemN lines sent); the array's length() counts the empty
+/// spare lines after them too, which index as empty texts.
 class TJwwLines {
 public:
     /// Random-access iterator over the lines, each read as a view.
@@ -41,23 +43,49 @@ public:
             return (*lines_)[Moved(n)];
         }
         /// One line further.
-        iterator& operator++() { ++at_; return *this; }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
         /// One line further, returning the old position.
-        iterator operator++(int) { iterator old = *this; ++at_; return old; }
+        iterator operator++(int) {
+            iterator old = *this;
+            ++at_;
+            return old;
+        }
         /// One line back.
-        iterator& operator--() { --at_; return *this; }
+        iterator& operator--() {
+            --at_;
+            return *this;
+        }
         /// One line back, returning the old position.
-        iterator operator--(int) { iterator old = *this; --at_; return old; }
+        iterator operator--(int) {
+            iterator old = *this;
+            --at_;
+            return old;
+        }
         /// `n` lines further.
-        iterator& operator+=(difference_type n) { at_ = Moved(n); return *this; }
+        iterator& operator+=(difference_type n) {
+            at_ = Moved(n);
+            return *this;
+        }
         /// `n` lines back.
-        iterator& operator-=(difference_type n) { at_ = Moved(-n); return *this; }
+        iterator& operator-=(difference_type n) {
+            at_ = Moved(-n);
+            return *this;
+        }
         /// `n` lines further.
-        friend iterator operator+(iterator i, difference_type n) { return i += n; }
+        friend iterator operator+(iterator i, difference_type n) {
+            return i += n;
+        }
         /// `n` lines further.
-        friend iterator operator+(difference_type n, iterator i) { return i += n; }
+        friend iterator operator+(difference_type n, iterator i) {
+            return i += n;
+        }
         /// `n` lines back.
-        friend iterator operator-(iterator i, difference_type n) { return i -= n; }
+        friend iterator operator-(iterator i, difference_type n) {
+            return i -= n;
+        }
         /// Lines between two positions of the same store.
         friend difference_type operator-(const iterator& a, const iterator& b) {
             return static_cast<difference_type>(a.at_) -
@@ -88,25 +116,30 @@ public:
     /// A count of lines.
     using size_type = size_t;
 
-    /// Line `i` (0-based, below size()); a spare line is empty.
+    /// Line `i` (0-based); a spare line, or any position past the lines
+    /// written, is empty.
     std::u16string_view operator[](size_t i) const {
         if (i >= ends_.size()) return {};
         const size_t begin = i == 0 ? 0 : ends_[i - 1];
         return std::u16string_view(units_.data() + begin, ends_[i] - begin);
     }
-    /// The length: lines held and spare lines.
-    size_t size() const { return length_; }
-    /// Whether the length is 0.
-    bool empty() const { return length_ == 0; }
+    /// The number of lines written.
+    size_t size() const { return ends_.size(); }
+    /// Whether no line is written.
+    bool empty() const { return ends_.empty(); }
     /// The first line.
     iterator begin() const { return iterator(this, 0); }
-    /// Past the last line (at size()).
-    iterator end() const { return iterator(this, length_); }
+    /// Past the last line written (at size()).
+    iterator end() const { return iterator(this, ends_.size()); }
+    /// The array's length: the lines written and the spare lines after
+    /// them.
+    size_t length() const { return length_; }
 
-    /// Sets the length to `n`: new lines are empty, lines at `n` and above
-    /// are dropped.
-    void resize(size_t n);
-    /// Makes line `i` hold `line`; a position at or past size() is ignored.
+    /// Sets the length to `n`: new lines are empty spare lines, lines at
+    /// `n` and above are dropped.
+    void set_length(size_t n);
+    /// Makes line `i` hold `line`; a position at or past length() is
+    /// ignored. Spare lines before it become written empty lines.
     /// The lines are kept in order of position, so lines held after `i` are
     /// dropped: written front to back, as the command writer does, nothing
     /// is lost.
@@ -119,7 +152,7 @@ public:
     void clear();
 
 private:
-    std::u16string units_;      // the texts of the lines held, one after another
+    std::u16string units_;  // the texts of the lines held, one after another
     std::vector<size_t> ends_;  // where each held line ends in units_
     size_t length_ = 0;         // ends_.size() lines held, the rest spare
 };

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
@@ -247,6 +249,42 @@ TEST(Container, DataFreeReleasesArraysAndKeepsCounts) {
     EXPECT_EQ(g.LayName.size(), 256u);
     EXPECT_EQ(g.IPoints.size(), 100u);
     jww::AppendEntity(g, JwwKind::Circle, g.EntCircN, g.EntCirc);
+    EXPECT_EQ(g.EntCircN, 1);
+}
+
+// A function makes a container and hands it back: the receiver holds
+// the drawing, the writer's memory and the buffer; what it was moved from
+// takes DataInit and is an empty container again.
+TJGdata ReadAndSend() {
+    TJGdata g;
+    g.ReadTempBytes("lg3\r\nly5\r\nci 1 2 3\r\n");
+    g.S_Init();
+    g.S_LGrp(g.CurLGrp);
+    return g;
+}
+
+TEST(Container, MovesWhole) {
+    static_assert(!std::is_copy_constructible_v<TJGdata>);
+    static_assert(std::is_nothrow_move_constructible_v<TJGdata>);
+    static_assert(std::is_nothrow_move_assignable_v<TJGdata>);
+    static_assert(!std::has_virtual_destructor_v<TJGdata>);
+    TJGdata g = ReadAndSend();
+    EXPECT_EQ(g.CurLGrp, 3);
+    ASSERT_EQ(g.EntCircN, 1);
+    EXPECT_EQ(g.EntCirc[0].cr, 3);
+    EXPECT_EQ(g.t_MemN, 1);
+    EXPECT_EQ(g.t_Mem[0], u"lg3");
+    g.S_LGrp(3);  // the writer remembers what it sent
+    EXPECT_EQ(g.t_MemN, 1);
+
+    TJGdata other;
+    other = std::move(g);
+    EXPECT_EQ(other.EntCircN, 1);
+    EXPECT_EQ(other.t_Mem[0], u"lg3");
+    g.DataInit();
+    EXPECT_EQ(g.EntCircN, 0);
+    EXPECT_EQ(g.t_MemN, 0);
+    g.A_Circle(0, 0, 1);
     EXPECT_EQ(g.EntCircN, 1);
 }
 

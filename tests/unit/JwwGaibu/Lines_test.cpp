@@ -16,26 +16,29 @@ std::vector<std::u16string> All(const TJwwLines& lines) {
 
 }  // namespace
 
-TEST(Lines, ReadsLikeAnArrayWithEmptySpareLines) {
+TEST(Lines, ReadsLikeAnArrayOfTheLinesWritten) {
     TJwwLines lines;
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(lines.begin(), lines.end());
-    lines.resize(4);
+    lines.set_length(4);
+    EXPECT_TRUE(lines.empty());  // spare lines only
     lines.set(0, u"lg0");
     lines.set(1, u"");
     lines.set(2, u"ch 1 2 3 4 \"文字 𠮷");
-    EXPECT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines.length(), 4u);
     EXPECT_EQ(All(lines), (std::vector<std::u16string>{
-                              u"lg0", u"", u"ch 1 2 3 4 \"文字 𠮷", u""}));
-    EXPECT_EQ(lines.end() - lines.begin(), 4);
+                              u"lg0", u"", u"ch 1 2 3 4 \"文字 𠮷"}));
+    EXPECT_EQ(lines.end() - lines.begin(), 3);
     EXPECT_EQ(lines.begin()[2], lines[2]);
-    EXPECT_EQ(*(lines.end() - 4), u"lg0");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), u""), 2);
+    EXPECT_EQ(*(lines.end() - 3), u"lg0");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), u""), 1);
+    EXPECT_EQ(lines[3], u"");  // the spare line indexes as empty
 }
 
 TEST(Lines, SetPastTheHeldLinesKeepsTheGapEmpty) {
     TJwwLines lines;
-    lines.resize(1000);
+    lines.set_length(1000);
     lines.set(0, u"a");
     lines.set(3, u"d");
     EXPECT_EQ(lines[1], u"");
@@ -43,26 +46,29 @@ TEST(Lines, SetPastTheHeldLinesKeepsTheGapEmpty) {
     EXPECT_EQ(lines[3], u"d");
     EXPECT_EQ(lines[999], u"");
     lines.set(1000, u"beyond the length");  // ignored, like the spare lines
-    EXPECT_EQ(lines.size(), 1000u);
+    EXPECT_EQ(lines.length(), 1000u);
+    EXPECT_EQ(lines.size(), 4u);  // the gap is written, empty
 }
 
 TEST(Lines, RewritingALineDropsTheLinesAfterIt) {
     TJwwLines lines;
-    lines.resize(3);
+    lines.set_length(3);
     for (size_t i = 0; i < 3; ++i) lines.set(i, u"old");
     lines.set(1, u"new");
-    EXPECT_EQ(All(lines), (std::vector<std::u16string>{u"old", u"new", u""}));
+    EXPECT_EQ(All(lines), (std::vector<std::u16string>{u"old", u"new"}));
 }
 
 TEST(Lines, ShrinkingDropsAndClearReleases) {
     TJwwLines lines;
-    lines.resize(3);
+    lines.set_length(3);
     for (size_t i = 0; i < 3; ++i) lines.set(i, u"x");
-    lines.resize(1);
-    lines.resize(3);
-    EXPECT_EQ(All(lines), (std::vector<std::u16string>{u"x", u"", u""}));
+    lines.set_length(1);
+    lines.set_length(3);
+    EXPECT_EQ(All(lines), (std::vector<std::u16string>{u"x"}));
+    EXPECT_EQ(lines[2], u"");
     lines.reserve(100000, 1000000);
-    EXPECT_EQ(lines.size(), 3u);  // a reservation changes no line
+    EXPECT_EQ(lines.length(), 3u);  // a reservation changes no line
+    EXPECT_EQ(lines.size(), 1u);
     lines.clear();
     EXPECT_TRUE(lines.empty());
 }

@@ -344,7 +344,7 @@ TEST(ReaderRules, LinesThatEndACurve) {
         {u"1 2 3 4", 1}, {u"unknown", 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(Utf16ToUtf8(c.line)));
+        SCOPED_TRACE(std::string(jww::Utf16ToUtf8(c.line)));
         TJGdata g;
         ReadText(g, u"pl\n" + std::u16string(c.line) + u"\n0 0 1 1");
         ASSERT_GE(g.EntLineN, 1);
@@ -396,7 +396,7 @@ TEST(ReaderRules, IndicatedPoints) {
         {u"hp9ch- 10 20", 9, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(Utf16ToUtf8(c.line)));
+        SCOPED_TRACE(std::string(jww::Utf16ToUtf8(c.line)));
         TJGdata g;
         ReadText(g, c.line);
         if (c.number == 0) {
@@ -426,7 +426,7 @@ TEST(ReaderRules, NumberForTheNextEntity) {
         {u"hhp5", 5},     {u"hhp", 0},    {u"hhp4ln2ch", 0},  // "4ln2"
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(Utf16ToUtf8(c.line)));
+        SCOPED_TRACE(std::string(jww::Utf16ToUtf8(c.line)));
         TJGdata g;
         ReadText(g, std::u16string(c.line) + u"\nci 0 0 1");
         EXPECT_EQ(g.EntCirc[0].att.IPNo, c.ipNo);
@@ -457,7 +457,7 @@ TEST(ReaderEntities, EveryKindTakesAndClearsTheWaitingAttributes) {
         {u"ch 1 2 3 4 text", JwwKind::Text, 1},  // free kind colour
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(Utf16ToUtf8(c.line)));
+        SCOPED_TRACE(std::string(jww::Utf16ToUtf8(c.line)));
         TJGdata g;
         ReadText(g,
                  u"lg2\nly4\nlc3\nlt5\nlw2\npn6\ncn0 1 1 0 1\npl\n"
@@ -745,7 +745,7 @@ TEST(ReaderEntities, SolidsByPointsDropCoincidingPoints) {
         {u"sl 0 0 0 1E-11 5 5", JwwKind::Sld3, {0, 0, 0, 1e-11, 5, 5}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(Utf16ToUtf8(c.line)));
+        SCOPED_TRACE(std::string(jww::Utf16ToUtf8(c.line)));
         TJGdata g;
         ReadText(g, u"lc10 255\n" + std::u16string(c.line));
         ASSERT_EQ(g.EntN, 1);

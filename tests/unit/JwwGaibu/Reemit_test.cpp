@@ -13,7 +13,7 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 #include "MyFunc/Utf.h"
 
 namespace {
@@ -25,7 +25,7 @@ constexpr Overrides kKeep = {-1, -1, -1, -1, -1, -1, -1, -1};
 Lines Answer(const TJGdata& g) {
     Lines out;
     for (int32_t i = 0; i < g.t_MemN; ++i)
-        out.push_back(Utf16ToUtf8(g.t_Mem[static_cast<size_t>(i)]));
+        out.push_back(jww::Utf16ToUtf8(g.t_Mem[static_cast<size_t>(i)]));
     return out;
 }
 
@@ -585,11 +585,11 @@ TEST(Reemit, FixtureAnswersMatchTheStoredOnes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         TJGdata g;
-        g.OpenTempFile(Utf8ToUtf16(dir + "fixture.txt"));
+        g.OpenTempFile(jww::Utf8ToUtf16(dir + "fixture.txt"));
         ASSERT_GT(g.EntN, 0);
         g.S_Init();
         c.curves ? EntAllp(g, c.a) : EntAll(g, c.a);
-        g.SaveTempFile(Utf8ToUtf16(out));
+        g.SaveTempFile(jww::Utf8ToUtf16(out));
         EXPECT_EQ(ReadBytes(out), ReadBytes(dir + c.expected));
     }
     std::remove(out.c_str());

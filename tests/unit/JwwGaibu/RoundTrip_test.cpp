@@ -54,7 +54,7 @@ std::u16string Num(int milli) { return FloatToText(Milli(milli)); }
 
 void WriteUtf8File(const std::string& path, const std::u16string& text) {
     std::ofstream f(path, std::ios::binary);
-    f << "\xEF\xBB\xBF" << Utf16ToUtf8(text);
+    f << "\xEF\xBB\xBF" << jww::Utf16ToUtf8(text);
 }
 
 // An exchange file as the host writes it: lines, some of them in curves
@@ -415,7 +415,7 @@ TEST_P(RoundTrip, ReadingTheAnswerGivesBackTheSameEntities) {
     WriteUtf8File(hostFile, HostFile(r, widF, zusun));
 
     TJGdata src;
-    src.OpenTempFile(Utf8ToUtf16(hostFile));
+    src.OpenTempFile(jww::Utf8ToUtf16(hostFile));
     ASSERT_TRUE(src.MojiCode);
     ASSERT_GT(src.EntLineN, 0);
     src.S_Init();
@@ -430,10 +430,10 @@ TEST_P(RoundTrip, ReadingTheAnswerGivesBackTheSameEntities) {
         src.S_Init();
         curves ? src.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, -1)
                : src.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
-        src.SaveTempFile(Utf8ToUtf16(answerFile));
+        src.SaveTempFile(jww::Utf8ToUtf16(answerFile));
 
         TJGdata dst;
-        dst.OpenTempFile(Utf8ToUtf16(answerFile));
+        dst.OpenTempFile(jww::Utf8ToUtf16(answerFile));
         EXPECT_TRUE(dst.MojiCode);
         EXPECT_EQ(dst.Zusun, zusun);
         const std::vector<Expected> order = ExpectedOrder(src, curves);

@@ -84,15 +84,31 @@ TEST(WriterBuffer, GrowsInBlocksOfAThousandLines) {
     EXPECT_TRUE(g.t_Mem.empty());
     g.SendMem(u"first");
     EXPECT_EQ(g.t_MemN, 1);
-    EXPECT_EQ(g.t_Mem.size(), 1000u);
+    EXPECT_EQ(g.t_Mem.length(), 1000u);
     for (int i = 2; i <= 1000; ++i) g.SendMem(u"x");
-    EXPECT_EQ(g.t_Mem.size(), 1000u);
+    EXPECT_EQ(g.t_Mem.length(), 1000u);
     g.SendMem(u"last");
     EXPECT_EQ(g.t_MemN, 1001);
-    EXPECT_EQ(g.t_Mem.size(), 2000u);
+    EXPECT_EQ(g.t_Mem.length(), 2000u);
     EXPECT_EQ(g.t_Mem[0], u"first");
     EXPECT_EQ(g.t_Mem[1000], u"last");
     EXPECT_EQ(g.t_Mem[1001], u"");
+}
+
+// The buffer reads like an array of the lines sent: a range-for visits
+// exactly t_MemN of them, not the spare lines of its growth step.
+TEST(WriterBuffer, RangeForVisitsTheLinesSent) {
+    TJGdata g;
+    g.SendMem(u"hd");
+    g.S_Ten(1, 2);
+    g.S_Comment(u"終");
+    std::vector<std::u16string> seen;
+    for (const std::u16string_view line : g.t_Mem) seen.emplace_back(line);
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"hd", u"pt 1 2", u"h#終"}));
+    EXPECT_EQ(g.t_Mem.size(), static_cast<size_t>(g.t_MemN));
+    EXPECT_EQ(g.t_Mem.length(), 1000u);
+    EXPECT_EQ(g.t_Mem[2], u"h#終");
+    EXPECT_EQ(g.t_Mem[3], u"");
 }
 
 TEST(WriterBuffer, CommentAndArea) {

@@ -111,7 +111,7 @@ TEST(FloatToText, GivesWhatTheRuleGivesOnManyValues) {
     std::u16string out;
     for (const double v : Values()) {
         out.clear();
-        AppendFloatText(out, v);
+        jww::AppendFloatText(out, v);
         const std::string expected = RuleText(v);
         ASSERT_EQ(std::string(out.begin(), out.end()), expected)
             << std::hexfloat << v;

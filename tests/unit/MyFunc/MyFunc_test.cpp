@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 #include "MyFunc/Utf.h"
 
 namespace {
 
-std::string Narrow(const std::u16string& s) { return Utf16ToUtf8(s); }
+std::string Narrow(const std::u16string& s) { return jww::Utf16ToUtf8(s); }
 
 TEST(TextToInt, ReadsTheGrammar) {
     struct Case {
@@ -92,7 +92,7 @@ TEST(IntToText, WritesPlainDecimal) {
     for (const Case& c : cases) {
         EXPECT_EQ(IntToText(c.value), c.text);
         std::u16string out = u"x";
-        AppendIntText(out, c.value);
+        jww::AppendIntText(out, c.value);
         EXPECT_EQ(out, u"x" + c.text);
         EXPECT_EQ(TextToInt(c.text), c.value);
     }
@@ -222,7 +222,7 @@ TEST(FloatToText, WritesTheGeneralForm) {
         const std::u16string& expected = c.text;
         EXPECT_EQ(Narrow(FloatToText(c.value)), Narrow(expected)) << c.value;
         std::u16string out = u"pt ";
-        AppendFloatText(out, c.value);
+        jww::AppendFloatText(out, c.value);
         EXPECT_EQ(out, u"pt " + expected);
     }
 }
@@ -272,7 +272,7 @@ TEST(FloatToText, RoundTripsFifteenDigitsOverTheExponentRange) {
         if (std::from_chars(buf, p, v).ec != std::errc()) continue;
 
         t.clear();
-        AppendFloatText(t, v);
+        jww::AppendFloatText(t, v);
         const std::string fault = FormFault(t);
         ASSERT_TRUE(fault.empty()) << fault << ": " << Narrow(t);
         const double a = std::fabs(v);
@@ -390,13 +390,14 @@ TEST(Numbers, MakeRGBAndPointDistance) {
 
 TEST(Utf, EightAndSixteenConvertBothWays) {
     const std::u16string text = u"ＭＳ ゴシック①～\U0001F600a";
-    EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
-    EXPECT_EQ(Utf16ToUtf8(u"é"), "\xC3\xA9");
+    EXPECT_EQ(jww::Utf8ToUtf16(jww::Utf16ToUtf8(text)), text);
+    EXPECT_EQ(jww::Utf16ToUtf8(u"é"), "\xC3\xA9");
     // Lenient: bad bytes and lone surrogates become U+FFFD.
-    EXPECT_EQ(Utf8ToUtf16("a\xFF"
-                          "b"),
+    EXPECT_EQ(jww::Utf8ToUtf16("a\xFF"
+                               "b"),
               u"a\uFFFDb");
-    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+    EXPECT_EQ(jww::Utf16ToUtf8(std::u16string(1, char16_t(0xD800))),
+              "\xEF\xBF\xBD");
 }
 
 bool gEsc = false;

@@ -1,6 +1,4 @@
 // The platform seam: files, encodings, the executable, the Esc key.
-#include "MyFunc/Platform.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "MyFunc/MyFunc.h"
+#include "MyFunc/PlatformInternal.h"
 #include "MyFunc/TextFile.h"
 #include "MyFunc/Utf.h"
 
@@ -95,7 +94,7 @@ TEST_F(TextFiles, Cp932ReadsAndWritesBackByteForByte) {
     const plat::TextFileContent c = plat::ReadTextFile(Path("JWC_TEMP.TXT"));
     EXPECT_TRUE(c.ok);
     EXPECT_EQ(c.encoding, plat::TextEncoding::Legacy);
-    EXPECT_EQ(Utf16ToUtf8(c.text), Utf16ToUtf8(kCp932Text));
+    EXPECT_EQ(jww::Utf16ToUtf8(c.text), jww::Utf16ToUtf8(kCp932Text));
     EXPECT_EQ(plat::EncodeText(c.text, false), kCp932Bytes);
 }
 
@@ -128,7 +127,8 @@ TEST(LegacyCodePage, LongRunsAndUnrepresentableCharacters) {
         {u"あ\U0001F600い", "\x82\xA0?\x82\xA2"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(plat::EncodeLegacy(c.text), c.bytes) << Utf16ToUtf8(c.text);
+        EXPECT_EQ(plat::EncodeLegacy(c.text), c.bytes)
+            << jww::Utf16ToUtf8(c.text);
     EXPECT_EQ(plat::EncodeText(u"a\u00E9", false), "a?");
 }
 
@@ -404,7 +404,7 @@ TEST_F(Files, LinksAreFollowed) {
 
 TEST(Executable, PathNamesThisProgram) {
     const std::u16string exe = plat::ExecutablePath();
-    EXPECT_TRUE(FileFound(exe)) << Utf16ToUtf8(exe);
+    EXPECT_TRUE(FileFound(exe)) << jww::Utf16ToUtf8(exe);
     const std::u16string tail = kWindows ? u"unit_tests.exe" : u"unit_tests";
     ASSERT_GE(exe.size(), tail.size());
     EXPECT_EQ(exe.substr(exe.size() - tail.size()), tail);

@@ -69,7 +69,7 @@ TEST(TextBlocks, JoinToTheWholeFileDecodedAtOnce) {
         const std::u16string joined = JoinedBlocks(file, blockCount);
         EXPECT_GE(blockCount, 2u);
         const std::u16string whole =
-            c.utf8 ? Utf8ToUtf16(bytes) : plat::DecodeLegacy(bytes);
+            c.utf8 ? jww::Utf8ToUtf16(bytes) : plat::DecodeLegacy(bytes);
         ASSERT_EQ(joined.size(), whole.size());
         EXPECT_TRUE(joined == whole);
         EXPECT_TRUE(plat::DecodeTextFile(file).text == whole);
@@ -88,7 +88,8 @@ TEST(TextBlocks, InvalidUtf8AnywhereAndFilesWithoutLineFeeds) {
 
     const std::string crOnly =
         reader_test::WithMark(reader_test::TextLines(60'000, true, "\r"));
-    EXPECT_EQ(JoinedBlocks(crOnly, blockCount), Utf8ToUtf16(crOnly.substr(3)));
+    EXPECT_EQ(JoinedBlocks(crOnly, blockCount),
+              jww::Utf8ToUtf16(crOnly.substr(3)));
     EXPECT_EQ(blockCount, 1u);
 }
 

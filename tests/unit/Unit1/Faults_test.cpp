@@ -66,7 +66,7 @@ TEST(Faults, NamesInTheHostFileAreNeverPaths) {
     view.form = &form;
     form.SetExecutablePath((tool / "k327").u16string());
     form.FormShow();
-    ASSERT_EQ(form.JG->ZumenFile, Utf8ToUtf16(shell));
+    ASSERT_EQ(form.JG->ZumenFile, jww::Utf8ToUtf16(shell));
     form.Button1Click();
 
     EXPECT_EQ(Snapshot(outer.Path(""), tool), before);

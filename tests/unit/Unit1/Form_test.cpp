@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FakeFormView.h"
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 
 namespace {
 

@@ -45,7 +45,7 @@ void AddDim(TJGdata& g, Pt p) {
 std::vector<std::string> Lines(const TJGdata& g) {
     std::vector<std::string> lines;
     for (int32_t i = 0; i < g.t_MemN; ++i)
-        lines.push_back(Utf16ToUtf8(g.t_Mem[i]));
+        lines.push_back(jww::Utf16ToUtf8(g.t_Mem[i]));
     return lines;
 }
 

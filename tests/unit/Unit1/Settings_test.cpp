@@ -57,7 +57,7 @@ struct Shown {
 
 void PrintTo(const Shown& s, std::ostream* os) {
     *os << "{" << s.left << ", " << s.top << ", radio " << s.radio << ", shape "
-        << s.shape << ", scale " << Utf16ToUtf8(s.scale) << ", colour "
+        << s.shape << ", scale " << jww::Utf16ToUtf8(s.scale) << ", colour "
         << s.colour << "}";
 }
 
@@ -187,7 +187,7 @@ TEST(SettingsFile, ScaleTextBecomesOneWhenNotAboveZero) {
         {u"1.5E1", 15}, {u"0.5", 0.5}, {u"1E-300", 1E-300},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Utf16ToUtf8(c.text));
+        SCOPED_TRACE(jww::Utf16ToUtf8(c.text));
         ToolFolder folder;
         ToolRun run(folder);
         run.form.FormShow();
@@ -195,7 +195,8 @@ TEST(SettingsFile, ScaleTextBecomesOneWhenNotAboveZero) {
         run.form.Button1Click();
         EXPECT_EQ(TForm1Probe::tm2(run.form), c.tm2);
         EXPECT_EQ(
-            SplitLines(Utf8ToUtf16(folder.Read("k327.dat").substr(3))).at(4),
+            SplitLines(jww::Utf8ToUtf16(folder.Read("k327.dat").substr(3)))
+                .at(4),
             FloatToText(c.tm2));
     }
 }

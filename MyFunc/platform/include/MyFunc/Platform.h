@@ -3,21 +3,15 @@
 // Platform_win.cpp.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 namespace plat {
 
 // Full name of the running executable; empty when the system cannot tell.
 std::u16string ExecutablePath();
-// Tests substitute the answer; nullptr restores the system's.
-using ExecutablePathProbe = std::u16string (*)();
-void SetExecutablePathProbe(ExecutablePathProbe probe);
 
 // True when fn names an existing file (not a folder), links followed.
 bool FileExists(const std::u16string& fn);
@@ -119,33 +113,6 @@ bool LegacyKeepsAscii();
 // changes no content and may do nothing.
 void AdviseLargePages(void* p, std::size_t bytes);
 
-// A stretch of memory: `bytes` bytes from `begin`.
-struct MemoryRange {
-    void* begin = nullptr;
-    std::size_t bytes = 0;
-};
-
-// Faults fresh memory in on a second thread while this one goes on to
-// fill it, so that the system's cost of a first touch is paid beside the
-// work instead of in its way. The contents stay as they are (pages already
-// written too). The ranges must stay allocated while the object lives: its
-// destruction stops the thread and waits for it. Only a hint: it stops at
-// the first refusal of the system and does nothing where the system cannot
-// fault memory in without writing it.
-class PrefaultAhead {
-public:
-    explicit PrefaultAhead(std::vector<MemoryRange> ranges);
-    ~PrefaultAhead();
-    PrefaultAhead(const PrefaultAhead&) = delete;
-    PrefaultAhead& operator=(const PrefaultAhead&) = delete;
-
-private:
-    void Run(const std::vector<MemoryRange>& ranges);
-
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 // Standard output and standard error of a command-line program.
 enum class Stream { Out, Err };
 // Text for people, in UTF-8. A Windows console gets it as UTF-16 through
@@ -168,12 +135,9 @@ bool ReadStandardInput(std::string& bytes);
 
 // Whether the user asks to abandon the run now: the Esc key held down
 // (Windows), or an interrupt (Ctrl-C) received since CatchInterrupt.
-// Tests substitute the answer.
 bool EscDown();
 // From now on Ctrl-C does not end the program at once: EscDown reports it,
 // so that a long run can abandon its answer and leave files as they were.
 void CatchInterrupt();
-using EscProbe = bool (*)();
-void SetEscProbe(EscProbe probe);  // nullptr restores the real key state
 
 }  // namespace plat

@@ -6,6 +6,18 @@
 #include <string>
 #include <string_view>
 
+// plat:: is where the file functions above these have always found them.
+namespace plat {
+
+enum class TextEncoding { Legacy, Utf8, Utf16LE, Utf16BE };
+
+// Strict UTF-8 decoding: false (and no text) on any invalid sequence.
+bool DecodeUtf8Strict(std::string_view bytes, std::u16string& out);
+
+}  // namespace plat
+
+namespace jww {
+
 // UTF-8 <-> UTF-16 for file names, command lines and JSON output.
 // Utf8ToUtf16 is lenient (bad bytes become U+FFFD); Utf16ToUtf8 writes a
 // lone surrogate as U+FFFD.
@@ -36,16 +48,6 @@ void AppendUtf16Bytes(std::string_view bytes, bool littleEndian,
 // writes ASCII as itself, so each block decodes on its own.
 std::size_t LineBlockLength(std::string_view rest, std::size_t about);
 
-// plat:: is where the file functions above these have always found them.
-namespace plat {
-
-enum class TextEncoding { Legacy, Utf8, Utf16LE, Utf16BE };
-
-// Strict UTF-8 decoding: false (and no text) on any invalid sequence.
-bool DecodeUtf8Strict(std::string_view bytes, std::u16string& out);
-
-}  // namespace plat
-
 // A byte-order mark at the start of a file: the encoding it names (Legacy
 // when there is none) and how many bytes it takes.
 struct ByteOrderMark {
@@ -53,3 +55,5 @@ struct ByteOrderMark {
     std::size_t length = 0;
 };
 ByteOrderMark DetectByteOrderMark(std::string_view bytes);
+
+}  // namespace jww

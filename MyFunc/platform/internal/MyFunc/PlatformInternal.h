@@ -1,0 +1,53 @@
+// The platform seam's parts for the repository's own libraries, programs
+// and tests, never installed: the probes through which tests substitute
+// what they cannot control, and the reader's helper thread.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MyFunc/Platform.h"
+
+namespace plat {
+
+// Tests substitute the answer of ExecutablePath; nullptr restores the
+// system's.
+using ExecutablePathProbe = std::u16string (*)();
+void SetExecutablePathProbe(ExecutablePathProbe probe);
+
+// Tests substitute the answer of EscDown; nullptr restores the real key
+// state.
+using EscProbe = bool (*)();
+void SetEscProbe(EscProbe probe);
+
+// A stretch of memory: `bytes` bytes from `begin`.
+struct MemoryRange {
+    void* begin = nullptr;
+    std::size_t bytes = 0;
+};
+
+// Faults fresh memory in on a second thread while this one goes on to
+// fill it, so that the system's cost of a first touch is paid beside the
+// work instead of in its way. The contents stay as they are (pages already
+// written too). The ranges must stay allocated while the object lives: its
+// destruction stops the thread and waits for it. Only a hint: it stops at
+// the first refusal of the system and does nothing where the system cannot
+// fault memory in without writing it.
+class PrefaultAhead {
+public:
+    explicit PrefaultAhead(std::vector<MemoryRange> ranges);
+    ~PrefaultAhead();
+    PrefaultAhead(const PrefaultAhead&) = delete;
+    PrefaultAhead& operator=(const PrefaultAhead&) = delete;
+
+private:
+    void Run(const std::vector<MemoryRange>& ranges);
+
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace plat
