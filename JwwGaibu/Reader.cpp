@@ -1035,6 +1035,61 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
     ApplyLine(*this, LineTokens(line, 0));
 }
 
+namespace {
+
+// The role of each rule that does not add an entity, by its handler.
+struct HandlerRole {
+    Handler apply;
+    jww::LineRole role;
+};
+using jww::LineRole;
+constexpr HandlerRole kNonEntityRoles[] = {
+    {R::FileName, LineRole::Header},
+    {R::AxisAngle, LineRole::Header},
+    {R::GroupScales, LineRole::Header},
+    {R::DrawingSize, LineRole::Header},
+    {R::TextKindWidths, LineRole::Header},
+    {R::TextKindHeights, LineRole::Header},
+    {R::TextKindSpacings, LineRole::Header},
+    {R::TextKindColours, LineRole::Header},
+    {R::DrawingScale, LineRole::Header},
+    {R::DrawingArea, LineRole::Header},
+    {R::ColourTable, LineRole::Header},
+    {R::GroupName, LineRole::Header},
+    {R::LayerName, LineRole::Header},
+    {R::Group, LineRole::Attribute},
+    {R::Layer, LineRole::Attribute},
+    {R::Colour, LineRole::Attribute},
+    {R::LineType, LineRole::Attribute},
+    {R::LineWidth, LineRole::Attribute},
+    {R::Font, LineRole::Attribute},
+    {R::TextKind, LineRole::Attribute},
+    {R::TextBase, LineRole::Attribute},
+    {R::PointColour, LineRole::Attribute},
+    {R::AttrBit<1>, LineRole::Structure},
+    {R::AttrBit<2>, LineRole::Structure},
+    {R::AttrBit<4>, LineRole::Structure},
+    {R::AttrBit<8>, LineRole::Structure},
+    {R::AttrBit<16>, LineRole::Structure},
+    {R::CurveStart, LineRole::Structure},
+    {R::DimensionStart, LineRole::Structure},
+    {R::EndOfBlock, LineRole::Structure},
+    {R::NextEntityNumber, LineRole::Structure},
+    {R::IndicatedPoint, LineRole::Point},
+};
+
+}  // namespace
+
+jww::LineKind jww::KindOfLine(std::u16string_view line) {
+    const LineTokens tokens(line, 0);
+    if (tokens.Blank()) return {LineRole::Blank, {}};
+    const Rule* rule = FindRule(tokens);
+    if (!rule) return {LineRole::Unknown, {}};
+    for (const HandlerRole& h : kNonEntityRoles)
+        if (h.apply == rule->apply) return {h.role, rule->code};
+    return {LineRole::Entity, rule->code};
+}
+
 bool jww::KnowsLine(std::u16string_view line) {
     const LineTokens tokens(line, 0);
     return !tokens.Blank() && FindRule(tokens) != nullptr;

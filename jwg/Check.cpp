@@ -150,3 +150,5 @@ int CmdCheck(const JwgArgs& args) {
         return exit;
     return report.Clean() ? jwg::kDone : jwg::kFailed;
 }
+
+std::string CheckLineWhy(const CheckLine& line) { return Why(line); }

@@ -13,9 +13,9 @@
 struct CheckLine {
     int64_t line;
     TJwwReadProblem problem;
-    int token;    // the token concerned, -1 for the whole line
-    int tokens;   // the line's token count
-    int needed;   // TooFewTokens: the fewest its code takes beyond that
+    int token;   // the token concerned, -1 for the whole line
+    int tokens;  // the line's token count
+    int needed;  // TooFewTokens: the fewest its code takes beyond that
     std::u16string tokenText;  // the token concerned, or the line's code
 };
 
@@ -34,6 +34,9 @@ struct CheckReport {
 
 // Reads the bytes of an exchange file as the host's tool would.
 CheckReport CheckBytes(std::string_view bytes);
+
+// Why the line was ignored or read only partly, in words.
+std::string CheckLineWhy(const CheckLine& line);
 
 // The report for people: the encoding, the counts, then one line per
 // finding with its line number and why.

@@ -282,3 +282,53 @@ if(NOT CMAKE_CROSSCOMPILING)
     COMMAND bash ${JWG_DATA}/svg_test.sh $<TARGET_FILE:jwg>
             ${CMAKE_CURRENT_BINARY_DIR}/jwg/svg_every_kind ${svg_inputs})
 endif()
+
+# apply: a table of answers on a small selection (small_bz.txt for the
+# units), each giving AFTER byte for byte, its exit code and what stderr
+# must tell.
+set(apply_dir ${JWG_DATA}/apply)
+set(apply_cases
+  "every_kind|0|added 12 \\(line 3, circle 1, arc 1, text 2, point 1, mark 1, dim 1, sl3 1, sc 1\\)"
+  "current_settings|0|added 2 \\(text 1, point 1\\)"
+  "hd_only|0|deleted 4 \\(line 3, text 1\\) \\(hd\\)\nadded 0"
+  "hd_new|0|deleted 4 .*\nadded 1 \\(point 1\\)"
+  "hd_late|0|deleted 4 .*\nadded 1 \\(point 1\\)"
+  "hq|0|not executed \\(hq\\)"
+  "he|0|line 1: he: show an error message: 図形がありません"
+  "told|0|line 3: h#: show a notice: お知らせ\nline 4: hr: .*not followed.*\nline 5: h/: .*NEXT.BAT \\(not followed\\)"
+  "unknown|1|line 1: ignored: unknown code \"frob\"\nline 2: ignored: too few tokens for \"ci\".*\nline 3: \"hk\" is a line the host writes.*\nline 5: hq after the first line"
+  "cut|1|line 2: the last line has no line end"
+  "utf8_answer|1|line 2: characters the selection's code page does not hold"
+  "bz_first|0|added 1"
+  "bz_late|1|line 1: an entity in drawing units, but the selection is in paper"
+  "no_bz|1|line 1: an entity in drawing units")
+foreach(case IN LISTS apply_cases)
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 rc)
+  list(GET case 2 err)
+  set(selection ${apply_dir}/small.txt)
+  if(name MATCHES "bz")
+    set(selection ${apply_dir}/small_bz.txt)
+  endif()
+  jwg_case(apply_${name} RC ${rc} ERR "${err}"
+           FILE after.txt=${apply_dir}/${name}.after.txt
+           ARGS apply ${selection} ${apply_dir}/${name}.answer.txt -o after.txt)
+endforeach()
+# Chained: AFTER applied on again keeps everything it held.
+jwg_case(apply_chained RC 0 FILE after.txt=${apply_dir}/chained.after.txt
+         ARGS apply ${apply_dir}/current_settings.after.txt
+              ${apply_dir}/current_settings.answer.txt -o after.txt)
+jwg_case(apply_missing_answer RC 2 ERR "SELECTION and ANSWER are needed"
+         ARGS apply ${apply_dir}/small.txt)
+jwg_case(apply_utf16_selection RC 1 ERR "in UTF-16"
+         ARGS apply ${apply_dir}/utf16.txt ${apply_dir}/hd_new.answer.txt)
+# k327's answer applied, and hd with the selection re-sent (Linux).
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME jwg.apply_whole_answers
+    COMMAND bash ${JWG_DATA}/apply_test.sh $<TARGET_FILE:jwg>
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg/apply_whole_answers
+            ${PROJECT_SOURCE_DIR}/tests/data/host_sample.txt
+            ${PROJECT_SOURCE_DIR}/scripts/demo/JWC_TEMP.TXT
+            ${PROJECT_SOURCE_DIR}/tests/examples/selection.txt)
+endif()
