@@ -262,10 +262,11 @@ ApplyResult ApplyAnswer(std::string_view selection, std::string_view answer) {
                          return a.line < b.line;
                      });
 
-    if (!r.executed) {
+    if (!r.executed) {  // the host reads no further
         r.deleted = false;
         added.clear();
         r.told.clear();
+        r.findings.clear();
     }
 
     // The selection's header: its lines before the first that begins an

@@ -332,3 +332,49 @@ if(NOT CMAKE_CROSSCOMPILING)
             ${PROJECT_SOURCE_DIR}/scripts/demo/JWC_TEMP.TXT
             ${PROJECT_SOURCE_DIR}/tests/examples/selection.txt)
 endif()
+
+# run (Linux): launchers with each trap a user trips over (one finding
+# each), a clean one, and programs that hang, fail, answer nothing, half a
+# file or an error. The stand-in program is tests/jwg/run/prog, a native
+# "prog" beside the launchers' "prog.exe".
+if(NOT CMAKE_CROSSCOMPILING)
+  set(run_dir ${JWG_DATA}/run)
+  set(run_sel ${PROJECT_SOURCE_DIR}/tests/examples/selection.txt)
+  set(run_cases
+    "clean|0|program: prog ok \\(native\\)\nexit code: 0\n.*added 1 \\(point 1\\)\n$"
+    "no_jww|1|launcher: no #jww or #jw"
+    "no_cd|1|launcher: no #cd: the host writes JWC_TEMP.TXT in its own folder"
+    "hc_first|1|launcher line 4: #hc not after an #h1-#h4"
+    "hm_before_cd|1|launcher line 3: #hm before #cd"
+    "plain_start|1|launcher line 6: plain start returns at once.*「未実行」"
+    "zc|1|launcher line 4: #zc declared, but the selection holds no cc lines"
+    "bz|1|launcher line 4: #bz declared, but the selection holds no bz line"
+    "late|1|launcher line 3: #cd starts after the 10th byte"
+    "other_lines|1|launcher line 2: not run: echo off\nlauncher line 8: not run: del tmp.txt"
+    "hang|1|killed after the time limit"
+    "fail|1|exit code: 3"
+    "nothing|1|exit code: 0\n.*not executed \\(hq\\): the drawing stays as it was\n$"
+    "half|1|line 2: the last line has no line end"
+    "error|1|line 1: he: show an error message: nothing selected"
+    "missing|1|neither absent nor absent.exe is in the launcher's folder"
+    "outside|1|the program '..\\\\prog.exe' is not in the launcher's folder")
+  foreach(case IN LISTS run_cases)
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 name)
+    list(GET case 1 rc)
+    list(GET case 2 out)
+    jwg_case(run_${name} RC ${rc} OUT_RE "${out}"
+             ARGS run --timeout 1 ${run_dir}/${name}.bat ${run_sel})
+  endforeach()
+  # The menu item's number as %1 and the clicked point as hp1 arrive.
+  jwg_case(run_menu_and_point RC 0
+           OUT_RE "menu: 3 c\n.*line 1: h#: show a notice: args args 3\n"
+           FILE after.txt=${run_dir}/menu_and_point.after.txt
+           ARGS run --menu 3 --point 12.5,-7 ${run_dir}/args.bat ${run_sel}
+                -o after.txt)
+  # The tool folder is gone afterwards, unless --keep; a hang is killed at
+  # the time limit.
+  add_test(NAME jwg.run_tool_folder
+    COMMAND bash ${JWG_DATA}/run_test.sh $<TARGET_FILE:jwg> ${run_dir}
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg/run_tool_folder ${run_sel})
+endif()
