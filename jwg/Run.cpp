@@ -21,6 +21,7 @@
 #include "MyFunc/Utf.h"
 #include "jwg/Apply.h"
 #include "jwg/Commands.h"
+#include "jwg/Report.h"
 
 namespace {
 
@@ -218,8 +219,6 @@ void CheckLauncher(Launcher& l, std::string_view selection) {
     }
     TJGdata g;
     g.ReadTempBytes(selection);
-    bool cc = false;
-    for (int32_t i = 0; i < g.EntTextN && !cc; ++i) cc = g.EntText[i].cc != 0;
     const bool hasCcLine = selection.find("\ncc") != std::string_view::npos ||
                            selection.find("\rcc") != std::string_view::npos;
     if (Find(l, u"zc") && !hasCcLine)
@@ -288,7 +287,7 @@ bool IsNumber(std::u16string_view s) {
 }
 
 struct RunRequest {
-    std::u16string out, program, keep;
+    std::u16string out, program, keep, report;
     int32_t menu = 0;
     std::vector<std::u16string> points;
     double timeout = 60;
@@ -304,8 +303,9 @@ int CmdRun(const JwgArgs& args) {
         "run",
         "[options] LAUNCHER.bat SELECTION",
         "Runs a transformation as the host would: reads LAUNCHER.bat and\n"
-        "reports what a user would trip over, copies its folder to a\n"
-        "temporary tool folder, writes SELECTION there as JWC_TEMP.TXT (with\n"
+        "reports what a user would trip over, copies the files beside it to\n"
+        "a temporary tool folder, writes SELECTION there as JWC_TEMP.TXT "
+        "(with\n"
         "the clicked points), runs the launcher's program there (a native\n"
         "program X beside it for X.exe, else X.exe under Wine), reads the\n"
         "answer back and applies it as jwg apply does. Prints one summary:\n"
@@ -340,6 +340,10 @@ int CmdRun(const JwgArgs& args) {
             {"--timeout", "", "S",
              "kill the program after S seconds (default\n60)",
              jwg::PositiveReal(q.timeout)},
+            {"--report", "", "REPORT.html",
+             "also write one self-contained page: the\npictures before and "
+             "after side by side,\nthe summary, the directives, the answer",
+             jwg::FileName(q.report)},
             {"--keep", "", "DIR",
              "use DIR as the tool folder and leave it\nthere afterwards",
              jwg::FileName(q.keep)},
@@ -354,6 +358,10 @@ int CmdRun(const JwgArgs& args) {
                                operands.size() < 2
                                    ? "LAUNCHER.bat and SELECTION are needed"
                                    : "only LAUNCHER.bat and SELECTION");
+    if (!plat::RunsPrograms())
+        return jwg::FileError(cmd.name, operands[0],
+                              u"not run: jwg run is not offered on this "
+                              u"system, where the host runs transformations");
     const auto batBytes = jwg::ReadInput(cmd.name, operands[0]);
     if (!batBytes) return jwg::kFailed;
     const auto selection = jwg::ReadInput(cmd.name, operands[1]);
@@ -377,13 +385,34 @@ int CmdRun(const JwgArgs& args) {
         findings.push_back(
             {c.line, "not run: " + Utf16ToUtf8(c.text.substr(0, 60))});
     }
+    // Set once the answer is read back: the report's pictures and lines.
+    std::optional<ApplyResult> applied;
+    std::string answer;
     const auto finish = [&](int exit) {
         for (const Finding& f : findings)
             say((f.line > 0 ? "launcher line " + Number(f.line) + ": "
                             : "launcher: ") +
                 f.what);
         jwg::Out(summary);
-        return exit;
+        if (q.report.empty()) return exit;
+        TJGdata before, kept, added;
+        before.ReadTempBytes(*selection);
+        kept.ReadTempBytes(applied && applied->deleted ? applied->header
+                                                       : *selection);
+        if (applied) added.ReadTempBytes(applied->added);
+        RunReport page{fs::path(operands[0]).filename().u16string(),
+                       {},
+                       summary,
+                       plat::DecodeTextFile(answer).text,
+                       &before,
+                       &kept,
+                       applied ? &added : nullptr};
+        for (const Directive& d : l.directives)
+            page.directives.emplace_back(d.line, d.text);
+        const std::string html = ReportHtml(page);
+        const int wrote = jwg::WriteOutput(cmd.name, q.report,
+                                           plat::WholeBytes(html), nullptr);
+        return wrote != jwg::kDone ? wrote : exit;
     };
     if (!start) {
         findings.push_back({0, "no line starts a program"});
@@ -438,10 +467,16 @@ int CmdRun(const JwgArgs& args) {
             if (!dir.empty()) fs::remove_all(dir, e);
         }
     } cleanup{q.keep.empty() ? folder : fs::path()};
-    fs::copy(launcherDir, folder,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks |
-                 fs::copy_options::overwrite_existing,
-             ec);
+    // The files beside the launcher (not its subfolders: a launcher in a
+    // large folder must not copy a tree).
+    for (const fs::directory_entry& e :
+         fs::directory_iterator(launcherDir, ec)) {
+        std::error_code kind;
+        if (!e.is_regular_file(kind)) continue;
+        fs::copy_file(e.path(), folder / e.path().filename(),
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) break;
+    }
     if (ec)
         return jwg::FileError(cmd.name, Path(folder),
                               Utf8ToUtf16("cannot copy the launcher's "
@@ -552,16 +587,16 @@ int CmdRun(const JwgArgs& args) {
         say("time: " + Utf16ToUtf8(secs) + " s");
     }
 
-    std::string answer;
     if (!plat::ReadFileBytes(exchange, answer)) {
         say("JWC_TEMP.TXT is gone: the host reads nothing");
         return finish(jwg::kFailed);
     }
-    const ApplyResult r = ApplyAnswer(*selection, answer);
+    applied = ApplyAnswer(*selection, answer);
+    const ApplyResult& r = *applied;
     say("answer: " + Number(r.answerLines) + " lines");
-    std::string applied = DescribeApply(r);
-    if (!applied.empty() && applied.back() == '\n') applied.pop_back();
-    say(applied);
+    std::string lines = DescribeApply(r);
+    if (!lines.empty() && lines.back() == '\n') lines.pop_back();
+    say(lines);
     if (!q.out.empty()) {
         if (const int exit = jwg::WriteOutput(
                 cmd.name, q.out, plat::WholeBytes(r.after), nullptr);

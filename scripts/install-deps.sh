@@ -20,6 +20,7 @@ else
     g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool imagemagick x11-apps
     qt6-base-dev fonts-ipafont fonts-wine locales zip unzip time gawk
     libxml2-utils clang-14 libclang-rt-14-dev doxygen pkg-config libmimalloc-dev
+    chromium
   )
 fi
 

@@ -19,6 +19,8 @@
 
 namespace plat {
 
+bool RunsPrograms() { return true; }
+
 ProcessEnd RunProcess(const std::u16string& program,
                       const std::vector<std::u16string>& args,
                       const std::u16string& folder, double timeoutSeconds) {

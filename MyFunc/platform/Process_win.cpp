@@ -4,6 +4,8 @@
 
 namespace plat {
 
+bool RunsPrograms() { return false; }
+
 ProcessEnd RunProcess(const std::u16string&, const std::vector<std::u16string>&,
                       const std::u16string&, double) {
     ProcessEnd end;

@@ -69,3 +69,23 @@ if(NOT CMAKE_CROSSCOMPILING)
                 ${CMAKE_BINARY_DIR}/Unit1/k327.bat
                 ${PROJECT_SOURCE_DIR}/tests/data/host_sample.txt -o after.txt)
 endif()
+
+# The same with the Windows build's X.exe under Wine through the same
+# launchers (skipped until the windows preset has built them).
+if(NOT CMAKE_CROSSCOMPILING)
+  set(K327_WINDOWS_EXAMPLES ${PROJECT_SOURCE_DIR}/build/windows/examples
+      CACHE PATH "Where the windows preset builds the examples")
+  foreach(case "hello|" "frame|" "recolor|--menu;2")
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(SUBLIST fields 1 -1 options)
+    add_test(NAME example.run_wine_${name}
+      COMMAND ${K327_EXAMPLE_TESTS}/run-wine.sh $<TARGET_FILE:jwg>
+              ${K327_WINDOWS_EXAMPLES} ${name}
+              ${K327_EXAMPLE_TESTS}/selection.txt
+              ${K327_EXAMPLE_TESTS}/${name}.after.txt
+              ${K327_EXAMPLE_WORK}/run_wine_${name} ${options})
+    set_tests_properties(example.run_wine_${name} PROPERTIES
+      SKIP_RETURN_CODE 77 RESOURCE_LOCK k327_wineprefix)
+  endforeach()
+endif()

@@ -378,3 +378,12 @@ if(NOT CMAKE_CROSSCOMPILING)
     COMMAND bash ${JWG_DATA}/run_test.sh $<TARGET_FILE:jwg> ${run_dir}
             ${CMAKE_CURRENT_BINARY_DIR}/jwg/run_tool_folder ${run_sel})
 endif()
+# The report opens in headless Chromium and shows both pictures.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME jwg.run_report
+    COMMAND bash ${JWG_DATA}/report_test.sh $<TARGET_FILE:jwg>
+            ${CMAKE_BINARY_DIR}/examples/frame.bat
+            ${PROJECT_SOURCE_DIR}/tests/examples/selection.txt
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg/run_report)
+  set_tests_properties(jwg.run_report PROPERTIES SKIP_RETURN_CODE 77)
+endif()

@@ -9,6 +9,10 @@
 
 namespace plat {
 
+// Whether this system runs other programs for jwg run (false on Windows,
+// where the host itself runs transformations).
+bool RunsPrograms();
+
 struct ProcessEnd {
     enum class How {
         NotStarted,
