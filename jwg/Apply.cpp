@@ -399,6 +399,10 @@ int CmdApply(const JwgArgs& args) {
     if (!selection) return jwg::kFailed;
     const auto answer = jwg::ReadInput(cmd.name, operands[1]);
     if (!answer) return jwg::kFailed;
+    if (const auto why = jwg::NotAnExchangeFile(*selection))
+        return jwg::FileError(
+            cmd.name, operands[0],
+            Utf8ToUtf16("not an exchange file (" + *why + ")"));
     if (const std::string why = NotASelection(*selection); !why.empty())
         return jwg::FileError(cmd.name, operands[0], Utf8ToUtf16(why));
 

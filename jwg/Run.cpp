@@ -366,6 +366,10 @@ int CmdRun(const JwgArgs& args) {
     if (!batBytes) return jwg::kFailed;
     const auto selection = jwg::ReadInput(cmd.name, operands[1]);
     if (!selection) return jwg::kFailed;
+    if (const auto why = jwg::NotAnExchangeFile(*selection))
+        return jwg::FileError(
+            cmd.name, operands[1],
+            Utf8ToUtf16("not an exchange file (" + *why + ")"));
     if (const std::string why = NotASelection(*selection); !why.empty())
         return jwg::FileError(cmd.name, operands[1], Utf8ToUtf16(why));
 
@@ -448,12 +452,18 @@ int CmdRun(const JwgArgs& args) {
 
     // The tool folder.
     std::error_code ec;
+    // A link to a launcher: its program lies beside the launcher itself.
     const fs::path launcherDir =
-        fs::absolute(fs::path(operands[0]), ec).parent_path();
+        fs::weakly_canonical(fs::absolute(fs::path(operands[0]), ec), ec)
+            .parent_path();
     fs::path folder;
     if (!q.keep.empty()) {
         folder = fs::absolute(fs::path(q.keep), ec);
         fs::create_directories(folder, ec);
+        if (ec)
+            return jwg::FileError(
+                cmd.name, q.keep,
+                Utf8ToUtf16("cannot make the tool folder: " + ec.message()));
     } else {
         folder = fs::path(plat::MakeTempFolder());
         if (folder.empty())

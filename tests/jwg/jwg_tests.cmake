@@ -321,6 +321,8 @@ jwg_case(apply_chained RC 0 FILE after.txt=${apply_dir}/chained.after.txt
               ${apply_dir}/current_settings.answer.txt -o after.txt)
 jwg_case(apply_missing_answer RC 2 ERR "SELECTION and ANSWER are needed"
          ARGS apply ${apply_dir}/small.txt)
+jwg_case(apply_not_a_selection RC 1 ERR "not an exchange file"
+         ARGS apply ${JWG_DATA}/not_exchange.txt ${apply_dir}/hd_new.answer.txt)
 jwg_case(apply_utf16_selection RC 1 ERR "in UTF-16"
          ARGS apply ${apply_dir}/utf16.txt ${apply_dir}/hd_new.answer.txt)
 # k327's answer applied, and hd with the selection re-sent (Linux).
