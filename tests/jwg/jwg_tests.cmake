@@ -305,6 +305,10 @@ set(apply_cases
 foreach(case IN LISTS apply_cases)
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 name)
+  # Under Wine (some seconds a start) the cases of the encodings and hd.
+  if(CMAKE_CROSSCOMPILING AND NOT name MATCHES "^(every_kind|hd_new|utf8_answer|told)$")
+    continue()
+  endif()
   list(GET case 1 rc)
   list(GET case 2 err)
   set(selection ${apply_dir}/small.txt)
@@ -315,6 +319,11 @@ foreach(case IN LISTS apply_cases)
            FILE after.txt=${apply_dir}/${name}.after.txt
            ARGS apply ${selection} ${apply_dir}/${name}.answer.txt -o after.txt)
 endforeach()
+if(CMAKE_CROSSCOMPILING)
+  # On Windows the host runs transformations; jwg run says so.
+  jwg_case(run_not_offered RC 1 ERR "jwg run is not offered on this system"
+           ARGS run ${JWG_DATA}/run/clean.bat ${apply_dir}/small.txt)
+endif()
 # Chained: AFTER applied on again keeps everything it held.
 jwg_case(apply_chained RC 0 FILE after.txt=${apply_dir}/chained.after.txt
          ARGS apply ${apply_dir}/current_settings.after.txt
