@@ -315,7 +315,7 @@ int CmdRun(const JwgArgs& args) {
         {
             {"--output", "-o", "AFTER",
              "write AFTER (as jwg apply) there, whole or\nnot at all; - for "
-             "standard output",
+             "standard output (the summary then\ngoes to standard error)",
              jwg::FileName(q.out)},
             {"--program", "", "CMD",
              "run CMD's words (split at spaces) instead\nof the launcher's "
@@ -397,7 +397,8 @@ int CmdRun(const JwgArgs& args) {
             say((f.line > 0 ? "launcher line " + Number(f.line) + ": "
                             : "launcher: ") +
                 f.what);
-        jwg::Out(summary);
+        // With AFTER on standard output, the summary goes beside it.
+        (q.out == u"-" ? jwg::Err : jwg::Out)(summary);
         if (q.report.empty()) return exit;
         TJGdata before, kept, added;
         before.ReadTempBytes(*selection);

@@ -383,6 +383,10 @@ if(NOT CMAKE_CROSSCOMPILING)
            FILE after.txt=${run_dir}/menu_and_point.after.txt
            ARGS run --menu 3 --point 12.5,-7 ${run_dir}/args.bat ${run_sel}
                 -o after.txt)
+  # AFTER on standard output, the summary beside it on standard error.
+  jwg_case(run_to_stdout RC 0 OUT_RE "^hk 0\n.*\npt 1 1\r?\n$"
+           ERR "^program: prog ok \\(native\\)"
+           ARGS run ${run_dir}/clean.bat ${run_sel} -o -)
   # The tool folder is gone afterwards, unless --keep; a hang is killed at
   # the time limit.
   add_test(NAME jwg.run_tool_folder
