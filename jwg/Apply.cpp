@@ -207,7 +207,7 @@ ApplyResult ApplyAnswer(std::string_view selection, std::string_view answer) {
                     paper = false;
                     break;
                 default:
-                    r.told.push_back({no, row, std::u16string(rest)});
+                    r.told.push_back({no, row, std::u16string(rest), {}});
                     break;
             }
             continue;
@@ -347,7 +347,8 @@ std::string DescribeApply(const ApplyResult& r) {
         if (!t.text.empty()) out += ": " + Utf16ToUtf8(t.text);
         if (t.row->action == jwg::HostAction::Repeat ||
             t.row->action == jwg::HostAction::Chain)
-            out += " (not followed)";
+            out +=
+                " (" + (t.outcome.empty() ? "not followed" : t.outcome) + ")";
         out += "\n";
     }
     for (const ApplyFinding& f : r.findings)

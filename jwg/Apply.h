@@ -23,6 +23,8 @@ struct ApplyHostLine {
     int64_t line = 0;
     const jwg::AnswerOnlyLine* row = nullptr;
     std::u16string text;
+    // hr and h/: what became of the request ("not followed" when empty).
+    std::string outcome;
 };
 
 // How many entities of each kind, in the order of the kind codes.

@@ -291,93 +291,55 @@ struct RunRequest {
     int32_t menu = 0;
     std::vector<std::u16string> points;
     double timeout = 60;
+    bool follow = false;
 };
 
 std::u16string Path(const fs::path& p) { return p.u16string(); }
 
-}  // namespace
+// The most runs one jwg run makes with --follow: a chain that comes back
+// to itself ends there.
+constexpr size_t kMostRuns = 10;
 
-int CmdRun(const JwgArgs& args) {
-    RunRequest q;
-    const jwg::Command cmd{
-        "run",
-        "[options] LAUNCHER.bat SELECTION",
-        "Runs a transformation as the host would: reads LAUNCHER.bat and\n"
-        "reports what a user would trip over, copies the files beside it to\n"
-        "a temporary tool folder, writes SELECTION there as JWC_TEMP.TXT "
-        "(with\n"
-        "the clicked points), runs the launcher's program there (a native\n"
-        "program X beside it for X.exe, else X.exe under Wine), reads the\n"
-        "answer back and applies it as jwg apply does. Prints one summary:\n"
-        "the program, its exit code and time, the answer's lines, what was\n"
-        "deleted and added, and every finding. The batch file's other lines\n"
-        "are not run, and hr and h/ not followed.\n",
-        {
-            {"--output", "-o", "AFTER",
-             "write AFTER (as jwg apply) there, whole or\nnot at all; - for "
-             "standard output (the summary then\ngoes to standard error)",
-             jwg::FileName(q.out)},
-            {"--program", "", "CMD",
-             "run CMD's words (split at spaces) instead\nof the launcher's "
-             "program name; its\narguments follow",
-             jwg::FileName(q.program)},
-            {"--menu", "", "N",
-             "the #hm menu item chosen, 1-9 (its number\nreplaces %1; "
-             "default 1)",
-             jwg::IntIn(q.menu, {{1, 9}})},
-            {"--point", "", "X,Y",
-             "a clicked point for #1, #2, ... in order,\nwritten as hp1, "
-             "hp2, ...; may be repeated",
-             [&q](std::u16string_view t) -> std::optional<std::string> {
-                 const size_t comma = t.find(u',');
-                 if (comma == std::u16string_view::npos ||
-                     !IsNumber(t.substr(0, comma)) ||
-                     !IsNumber(t.substr(comma + 1)))
-                     return jwg::Quoted(t) + " is not X,Y";
-                 q.points.emplace_back(t);
-                 return std::nullopt;
-             }},
-            {"--timeout", "", "S",
-             "kill the program after S seconds (default\n60)",
-             jwg::PositiveReal(q.timeout)},
-            {"--report", "", "REPORT.html",
-             "also write one self-contained page: the\npictures before and "
-             "after side by side,\nthe summary, the directives, the answer",
-             jwg::FileName(q.report)},
-            {"--keep", "", "DIR",
-             "use DIR as the tool folder and leave it\nthere afterwards",
-             jwg::FileName(q.keep)},
-        },
-        "Exit: 0 the answer was applied cleanly; 1 a finding, the program\n"
-        "failed, timed out or answered hq or he, or a file cannot be read or\n"
-        "written; 2 wrong command line.\n"};
-    jwg::Args operands;
-    if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
-    if (operands.size() != 2)
-        return jwg::UsageError(cmd.name,
-                               operands.size() < 2
-                                   ? "LAUNCHER.bat and SELECTION are needed"
-                                   : "only LAUNCHER.bat and SELECTION");
-    if (!plat::RunsPrograms())
-        return jwg::FileError(cmd.name, operands[0],
-                              u"not run: jwg run is not offered on this "
-                              u"system, where the host runs transformations");
-    const auto batBytes = jwg::ReadInput(cmd.name, operands[0]);
-    if (!batBytes) return jwg::kFailed;
-    const auto selection = jwg::ReadInput(cmd.name, operands[1]);
-    if (!selection) return jwg::kFailed;
-    if (const auto why = jwg::NotAnExchangeFile(*selection))
-        return jwg::FileError(
-            cmd.name, operands[1],
-            Utf8ToUtf16("not an exchange file (" + *why + ")"));
-    if (const std::string why = NotASelection(*selection); !why.empty())
-        return jwg::FileError(cmd.name, operands[1], Utf8ToUtf16(why));
+// The tool folder and the names of the launcher's files copied into it:
+// the only launchers a chain is followed to.
+struct ToolFolder {
+    fs::path path;
+    std::vector<std::u16string> copied;
+};
 
-    Launcher l = ReadLauncher(*batBytes);
-    CheckLauncher(l, *selection);
+// One run of a launcher on a selection, in the tool folder.
+struct OneRun {
+    std::u16string name;    // the launcher's file name
+    std::string bat;        // its bytes
+    std::string selection;  // JWC_TEMP.TXT before the program
+    std::string from;       // what led to it ("h/ of run 1"), or empty
+    bool repeat = false;    // an hr followed: nothing after it is
+    Launcher launcher;
+    std::string lines;  // the summary up to the answer
+    std::optional<ApplyResult> applied;
+    std::string answer;
+    bool failed = false;   // the program did not run to an end with 0
+    bool refused = false;  // an hr or h/ that cannot be followed
+};
+
+OneRun NewRun(std::u16string name, std::string bat, std::string selection) {
+    OneRun run;
+    run.name = std::move(name);
+    run.bat = std::move(bat);
+    run.selection = std::move(selection);
+    return run;
+}
+
+// Runs the launcher's program on the run's selection in the folder and
+// applies its answer. A file jwg cannot write ends jwg run: its exit code.
+std::optional<int> RunOnce(const RunRequest& q, OneRun& run,
+                           const fs::path& folder) {
+    run.launcher = ReadLauncher(run.bat);
+    Launcher& l = run.launcher;
+    CheckLauncher(l, run.selection);
     std::vector<Finding>& findings = l.findings;
-    std::string summary;
-    const auto say = [&summary](const std::string& s) { summary += s + "\n"; };
+    const auto say = [&run](const std::string& s) { run.lines += s + "\n"; };
+    run.failed = true;
 
     // The program: the first command line that starts one.
     std::optional<Start> start;
@@ -389,39 +351,9 @@ int CmdRun(const JwgArgs& args) {
         findings.push_back(
             {c.line, "not run: " + Utf16ToUtf8(c.text.substr(0, 60))});
     }
-    // Set once the answer is read back: the report's pictures and lines.
-    std::optional<ApplyResult> applied;
-    std::string answer;
-    const auto finish = [&](int exit) {
-        for (const Finding& f : findings)
-            say((f.line > 0 ? "launcher line " + Number(f.line) + ": "
-                            : "launcher: ") +
-                f.what);
-        // With AFTER on standard output, the summary goes beside it.
-        (q.out == u"-" ? jwg::Err : jwg::Out)(summary);
-        if (q.report.empty()) return exit;
-        TJGdata before, kept, added;
-        before.ReadTempBytes(*selection);
-        kept.ReadTempBytes(applied && applied->deleted ? applied->header
-                                                       : *selection);
-        if (applied) added.ReadTempBytes(applied->added);
-        RunReport page{fs::path(operands[0]).filename().u16string(),
-                       {},
-                       summary,
-                       plat::DecodeTextFile(answer).text,
-                       &before,
-                       &kept,
-                       applied ? &added : nullptr};
-        for (const Directive& d : l.directives)
-            page.directives.emplace_back(d.line, d.text);
-        const std::string html = ReportHtml(page);
-        const int wrote = jwg::WriteOutput(cmd.name, q.report,
-                                           plat::WholeBytes(html), nullptr);
-        return wrote != jwg::kDone ? wrote : exit;
-    };
     if (!start) {
         findings.push_back({0, "no line starts a program"});
-        return finish(jwg::kFailed);
+        return std::nullopt;
     }
     if (!start->waits)
         findings.push_back(
@@ -451,55 +383,13 @@ int CmdRun(const JwgArgs& args) {
                                    " points; --point gave " +
                                    Number(q.points.size())});
 
-    // The tool folder.
-    std::error_code ec;
-    // A link to a launcher: its program lies beside the launcher itself.
-    const fs::path launcherDir =
-        fs::weakly_canonical(fs::absolute(fs::path(operands[0]), ec), ec)
-            .parent_path();
-    fs::path folder;
-    if (!q.keep.empty()) {
-        folder = fs::absolute(fs::path(q.keep), ec);
-        fs::create_directories(folder, ec);
-        if (ec)
-            return jwg::FileError(
-                cmd.name, q.keep,
-                Utf8ToUtf16("cannot make the tool folder: " + ec.message()));
-    } else {
-        folder = fs::path(plat::MakeTempFolder());
-        if (folder.empty())
-            return jwg::FileError(cmd.name, u"temporary folder",
-                                  u"cannot be made");
-    }
-    struct Cleanup {
-        fs::path dir;
-        ~Cleanup() {
-            std::error_code e;
-            if (!dir.empty()) fs::remove_all(dir, e);
-        }
-    } cleanup{q.keep.empty() ? folder : fs::path()};
-    // The files beside the launcher (not its subfolders: a launcher in a
-    // large folder must not copy a tree).
-    for (const fs::directory_entry& e :
-         fs::directory_iterator(launcherDir, ec)) {
-        std::error_code kind;
-        if (!e.is_regular_file(kind)) continue;
-        fs::copy_file(e.path(), folder / e.path().filename(),
-                      fs::copy_options::overwrite_existing, ec);
-        if (ec) break;
-    }
-    if (ec)
-        return jwg::FileError(cmd.name, Path(folder),
-                              Utf8ToUtf16("cannot copy the launcher's "
-                                          "folder there: " +
-                                          ec.message()));
-
     // JWC_TEMP.TXT: the selection as the host writes it (hq first), then
     // the clicked points.
-    const ByteOrderMark mark = DetectByteOrderMark(*selection);
+    const std::string& selection = run.selection;
+    const ByteOrderMark mark = DetectByteOrderMark(selection);
     const bool utf8 = mark.encoding == plat::TextEncoding::Utf8;
-    std::string temp(selection->substr(0, mark.length));
-    std::string_view body = std::string_view(*selection).substr(mark.length);
+    std::string temp(selection.substr(0, mark.length));
+    std::string_view body = std::string_view(selection).substr(mark.length);
     if (!body.starts_with("hq\r") && !body.starts_with("hq\n"))
         temp += "hq\r\n";
     temp += body;
@@ -512,10 +402,11 @@ int CmdRun(const JwgArgs& args) {
     }
     const std::u16string exchange = Path(folder / fs::path(kExchangeFile));
     if (!plat::WriteFileReplace(exchange, temp))
-        return jwg::FileError(cmd.name, exchange, plat::SystemErrorText());
+        return jwg::FileError("run", exchange, plat::SystemErrorText());
 
     // The program itself: CMD's words, or X beside the launcher, or X.exe
     // under Wine; never outside the tool folder.
+    std::error_code ec;
     std::u16string program;
     std::vector<std::u16string> programArgs;
     std::string how;
@@ -533,7 +424,7 @@ int CmdRun(const JwgArgs& args) {
         findings.push_back({start->line->line,
                             "the program " + jwg::Quoted(name) +
                                 " is not in the launcher's folder: not run"});
-        return finish(jwg::kFailed);
+        return std::nullopt;
     } else {
         std::u16string stem = name;
         if (Lower(stem).ends_with(u".exe")) stem.resize(stem.size() - 4);
@@ -557,7 +448,7 @@ int CmdRun(const JwgArgs& args) {
                                     : "neither " + Utf16ToUtf8(stem) + " nor " +
                                           Utf16ToUtf8(stem) +
                                           ".exe is in the launcher's folder"});
-            return finish(jwg::kFailed);
+            return std::nullopt;
         }
     }
     programArgs.insert(programArgs.end(), start->args.begin(),
@@ -571,22 +462,19 @@ int CmdRun(const JwgArgs& args) {
                                        ? fs::path(a).filename().u16string()
                                        : a);
     say("program: " + shown + " (" + how + ")");
-    bool failed = false;
     switch (end.how) {
         case plat::ProcessEnd::How::NotStarted:
             say("not started: " + Utf16ToUtf8(end.error));
-            return finish(jwg::kFailed);
+            return std::nullopt;
         case plat::ProcessEnd::How::TimedOut:
             say("killed after the time limit (--timeout)");
-            failed = true;
             break;
         case plat::ProcessEnd::How::Killed:
             say("ended by signal " + Number(end.code));
-            failed = true;
             break;
         case plat::ProcessEnd::How::Exited:
             say("exit code: " + Number(end.code));
-            failed = end.code != 0;
+            run.failed = end.code != 0;
             break;
     }
     {
@@ -598,26 +486,308 @@ int CmdRun(const JwgArgs& args) {
         say("time: " + Utf16ToUtf8(secs) + " s");
     }
 
-    if (!plat::ReadFileBytes(exchange, answer)) {
+    if (!plat::ReadFileBytes(exchange, run.answer)) {
         say("JWC_TEMP.TXT is gone: the host reads nothing");
-        return finish(jwg::kFailed);
+        run.failed = true;
+        return std::nullopt;
     }
-    applied = ApplyAnswer(*selection, answer);
-    const ApplyResult& r = *applied;
-    say("answer: " + Number(r.answerLines) + " lines");
-    std::string lines = DescribeApply(r);
-    if (!lines.empty() && lines.back() == '\n') lines.pop_back();
-    say(lines);
-    if (!q.out.empty()) {
-        if (const int exit = jwg::WriteOutput(
-                cmd.name, q.out, plat::WholeBytes(r.after), nullptr);
-            exit != jwg::kDone)
-            return finish(exit);
+    run.applied = ApplyAnswer(run.selection, run.answer);
+    return std::nullopt;
+}
+
+// The run's lines of the summary: the program, the answer and what it did,
+// then every finding about the launcher.
+std::string Described(const OneRun& run) {
+    std::string s = run.lines;
+    if (run.applied) {
+        s += "answer: " + Number(run.applied->answerLines) + " lines\n" +
+             DescribeApply(*run.applied);
     }
-    const bool error = std::any_of(r.told.begin(), r.told.end(), [](auto& t) {
+    for (const Finding& f : run.launcher.findings)
+        s += (f.line > 0 ? "launcher line " + Number(f.line) + ": "
+                         : "launcher: ") +
+             f.what + "\n";
+    return s;
+}
+
+bool Clean(const OneRun& run) {
+    if (run.failed || run.refused || !run.applied || !run.applied->executed ||
+        !run.applied->findings.empty() || !run.launcher.findings.empty())
+        return false;
+    const auto& told = run.applied->told;
+    return std::none_of(told.begin(), told.end(), [](const ApplyHostLine& t) {
         return t.row->action == jwg::HostAction::ShowError;
     });
-    const bool clean = !failed && r.executed && !error && r.findings.empty() &&
-                       findings.empty();
-    return finish(clean ? jwg::kDone : jwg::kFailed);
+}
+
+// Why an h/ line's launcher is not followed, or nothing. A chain is
+// followed only to a launcher copied from the first one's folder, named
+// by its bare file name, so that an answer cannot lead jwg run outside
+// the tool folder. found: the copied file's own name.
+std::optional<std::string> NotAChainTarget(
+    std::u16string_view name, const std::vector<std::u16string>& copied,
+    std::u16string& found) {
+    if (name.empty()) return "no launcher named";
+    if (name.find_first_of(u"/\\:") != std::u16string_view::npos ||
+        name == u"." || name == u"..")
+        return jwg::Quoted(name) +
+               " is not a bare file name: only a launcher beside this one "
+               "is followed";
+    const std::u16string lower = Lower(name);
+    if (!lower.ends_with(u".bat")) return jwg::Quoted(name) + " is not a .bat";
+    // Exactly, else as Windows finds a file: whatever the letters' case.
+    for (const bool exact : {true, false})
+        for (const std::u16string& c : copied)
+            if (exact ? c == name : Lower(c) == lower) {
+                found = c;
+                return std::nullopt;
+            }
+    return "no launcher " + jwg::Quoted(name) + " beside this one";
+}
+
+// The run that the last one's hr or h/ leads to with --follow, or nothing.
+// Each hr and h/ of its answer is marked with what became of it.
+std::optional<OneRun> NextRun(std::vector<OneRun>& runs,
+                              const ToolFolder& folder) {
+    OneRun& last = runs.back();
+    if (!last.applied) return std::nullopt;
+    std::optional<OneRun> next;
+    for (ApplyHostLine& t : last.applied->told) {
+        const bool repeat = t.row->action == jwg::HostAction::Repeat;
+        if (!repeat && t.row->action != jwg::HostAction::Chain) continue;
+        const auto refuse = [&](const std::string& why) {
+            t.outcome = "not followed: " + why;
+            last.refused = true;
+        };
+        std::u16string found;
+        std::string bat;
+        if (next) {
+            refuse("only the first hr or h/ of an answer is followed");
+        } else if (last.failed) {
+            t.outcome = "not followed: the program failed";
+        } else if (last.repeat) {
+            t.outcome = "not followed: a repeat is followed once";
+        } else if (runs.size() >= kMostRuns) {
+            refuse(Number(kMostRuns) +
+                   " runs, the most jwg run follows: does the chain come "
+                   "back to itself?");
+        } else if (repeat) {
+            next = NewRun(last.name, last.bat, last.applied->after);
+            next->repeat = true;
+        } else if (const auto why =
+                       NotAChainTarget(t.text, folder.copied, found)) {
+            refuse(*why);
+        } else if (!plat::ReadFileBytes(Path(folder.path / fs::path(found)),
+                                        bat)) {
+            refuse(Utf16ToUtf8(found) + " cannot be read");
+        } else {
+            next = NewRun(found, std::move(bat), last.applied->after);
+        }
+        if (next && t.outcome.empty()) {
+            next->from = Utf16ToUtf8(t.row->code) + " of run " +
+                         Number(static_cast<int64_t>(runs.size()));
+            t.outcome = "followed: run " +
+                        Number(static_cast<int64_t>(runs.size() + 1));
+        }
+    }
+    return next;
+}
+
+}  // namespace
+
+int CmdRun(const JwgArgs& args) {
+    RunRequest q;
+    const jwg::Command cmd{
+        "run",
+        "[options] LAUNCHER.bat SELECTION",
+        "Runs a transformation as the host would: reads LAUNCHER.bat and\n"
+        "reports what a user would trip over, copies the files beside it to\n"
+        "a temporary tool folder, writes SELECTION there as JWC_TEMP.TXT "
+        "(with\n"
+        "the clicked points), runs the launcher's program there (a native\n"
+        "program X beside it for X.exe, else X.exe under Wine), reads the\n"
+        "answer back and applies it as jwg apply does. Prints one summary:\n"
+        "the program, its exit code and time, the answer's lines, what was\n"
+        "deleted and added, and every finding. The batch file's other lines\n"
+        "are not run; hr and h/ are reported, and followed only with "
+        "--follow.\n",
+        {
+            {"--output", "-o", "AFTER",
+             "write AFTER (as jwg apply) there, whole or\nnot at all; - for "
+             "standard output (the summary then\ngoes to standard error); "
+             "with --follow, the\ndrawing after the last run",
+             jwg::FileName(q.out)},
+            {"--follow", "", "",
+             "follow the answer's h/NAME.BAT to the launcher\nNAME.BAT beside "
+             "LAUNCHER.bat (a bare file\nname; any other is a finding) and "
+             "hr once\n(the same launcher again, on AFTER as the\nselection "
+             "where the host lets the user\nselect anew); each run takes the "
+             "drawing\nthe one before left; at most 10 runs",
+             jwg::Flag(q.follow)},
+            {"--program", "", "CMD",
+             "run CMD's words (split at spaces) instead\nof the launcher's "
+             "program name; its\narguments follow (in every run)",
+             jwg::FileName(q.program)},
+            {"--menu", "", "N",
+             "the #hm menu item chosen, 1-9 (its number\nreplaces %1; "
+             "default 1; in every run)",
+             jwg::IntIn(q.menu, {{1, 9}})},
+            {"--point", "", "X,Y",
+             "a clicked point for #1, #2, ... in order,\nwritten as hp1, "
+             "hp2, ...; may be repeated;\nthe same in every run",
+             [&q](std::u16string_view t) -> std::optional<std::string> {
+                 const size_t comma = t.find(u',');
+                 if (comma == std::u16string_view::npos ||
+                     !IsNumber(t.substr(0, comma)) ||
+                     !IsNumber(t.substr(comma + 1)))
+                     return jwg::Quoted(t) + " is not X,Y";
+                 q.points.emplace_back(t);
+                 return std::nullopt;
+             }},
+            {"--timeout", "", "S",
+             "kill the program after S seconds (default\n60)",
+             jwg::PositiveReal(q.timeout)},
+            {"--report", "", "REPORT.html",
+             "also write one self-contained page: the\npictures before and "
+             "after side by side,\nthe summary, the directives, the "
+             "answer\n(with "
+             "--follow: every run's summary, the\nlast run's pictures, "
+             "directives and answer)",
+             jwg::FileName(q.report)},
+            {"--keep", "", "DIR",
+             "use DIR as the tool folder and leave it\nthere afterwards",
+             jwg::FileName(q.keep)},
+        },
+        "Exit: 0 every answer was applied cleanly; 1 a finding, the program\n"
+        "failed, timed out or answered hq or he, or a file cannot be read or\n"
+        "written; 2 wrong command line.\n"};
+    jwg::Args operands;
+    if (const auto exit = jwg::Parse(cmd, args, operands)) return *exit;
+    if (operands.size() != 2)
+        return jwg::UsageError(cmd.name,
+                               operands.size() < 2
+                                   ? "LAUNCHER.bat and SELECTION are needed"
+                                   : "only LAUNCHER.bat and SELECTION");
+    if (!plat::RunsPrograms())
+        return jwg::FileError(cmd.name, operands[0],
+                              u"not run: jwg run is not offered on this "
+                              u"system, where the host runs transformations");
+    const auto batBytes = jwg::ReadInput(cmd.name, operands[0]);
+    if (!batBytes) return jwg::kFailed;
+    const auto selection = jwg::ReadInput(cmd.name, operands[1]);
+    if (!selection) return jwg::kFailed;
+    if (const auto why = jwg::NotAnExchangeFile(*selection))
+        return jwg::FileError(
+            cmd.name, operands[1],
+            Utf8ToUtf16("not an exchange file (" + *why + ")"));
+    if (const std::string why = NotASelection(*selection); !why.empty())
+        return jwg::FileError(cmd.name, operands[1], Utf8ToUtf16(why));
+
+    // The tool folder.
+    std::error_code ec;
+    // A link to a launcher: its program lies beside the launcher itself.
+    const fs::path launcherDir =
+        fs::weakly_canonical(fs::absolute(fs::path(operands[0]), ec), ec)
+            .parent_path();
+    ToolFolder folder;
+    if (!q.keep.empty()) {
+        folder.path = fs::absolute(fs::path(q.keep), ec);
+        fs::create_directories(folder.path, ec);
+        if (ec)
+            return jwg::FileError(
+                cmd.name, q.keep,
+                Utf8ToUtf16("cannot make the tool folder: " + ec.message()));
+    } else {
+        folder.path = fs::path(plat::MakeTempFolder());
+        if (folder.path.empty())
+            return jwg::FileError(cmd.name, u"temporary folder",
+                                  u"cannot be made");
+    }
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code e;
+            if (!dir.empty()) fs::remove_all(dir, e);
+        }
+    } cleanup{q.keep.empty() ? folder.path : fs::path()};
+    // The files beside the launcher (not its subfolders: a launcher in a
+    // large folder must not copy a tree).
+    for (const fs::directory_entry& e :
+         fs::directory_iterator(launcherDir, ec)) {
+        std::error_code kind;
+        if (!e.is_regular_file(kind)) continue;
+        fs::copy_file(e.path(), folder.path / e.path().filename(),
+                      fs::copy_options::overwrite_existing, ec);
+        if (ec) break;
+        folder.copied.push_back(e.path().filename().u16string());
+    }
+    if (ec)
+        return jwg::FileError(cmd.name, Path(folder.path),
+                              Utf8ToUtf16("cannot copy the launcher's "
+                                          "folder there: " +
+                                          ec.message()));
+
+    // The runs: the launcher's, then with --follow those its answers lead
+    // to, each on the drawing the one before left.
+    std::vector<OneRun> runs;
+    runs.push_back(NewRun(fs::path(operands[0]).filename().u16string(),
+                          *batBytes, *selection));
+    std::string summary;
+    for (;;) {
+        if (const auto exit = RunOnce(q, runs.back(), folder.path))
+            return *exit;
+        std::optional<OneRun> next =
+            q.follow ? NextRun(runs, folder) : std::nullopt;
+        const OneRun& run = runs.back();
+        if (q.follow) {
+            summary += "run " + Number(static_cast<int64_t>(runs.size())) +
+                       ": " + Utf16ToUtf8(run.name) +
+                       (run.from.empty() ? "" : " (" + run.from + ")") + "\n";
+        }
+        summary += Described(run);
+        if (!next) break;
+        runs.push_back(std::move(*next));
+    }
+    // AFTER: the drawing after the last answer that was applied.
+    const auto lastApplied =
+        std::find_if(runs.rbegin(), runs.rend(),
+                     [](const OneRun& r) { return r.applied.has_value(); });
+    if (q.follow && lastApplied != runs.rend())
+        summary += "AFTER: the drawing after run " +
+                   Number(static_cast<int64_t>(runs.rend() - lastApplied)) +
+                   "\n";
+    int exit = std::all_of(runs.begin(), runs.end(), Clean) ? jwg::kDone
+                                                            : jwg::kFailed;
+    if (!q.out.empty() && lastApplied != runs.rend()) {
+        if (const int wrote = jwg::WriteOutput(
+                cmd.name, q.out, plat::WholeBytes(lastApplied->applied->after),
+                nullptr);
+            wrote != jwg::kDone)
+            exit = wrote;
+    }
+    // With AFTER on standard output, the summary goes beside it.
+    (q.out == u"-" ? jwg::Err : jwg::Out)(summary);
+    if (q.report.empty()) return exit;
+
+    // The page shows the last run's pictures and lines.
+    const OneRun& last = runs.back();
+    const std::optional<ApplyResult>& applied = last.applied;
+    TJGdata before, kept, added;
+    before.ReadTempBytes(last.selection);
+    kept.ReadTempBytes(applied && applied->deleted ? applied->header
+                                                   : last.selection);
+    if (applied) added.ReadTempBytes(applied->added);
+    RunReport page{runs.front().name,
+                   {},
+                   summary,
+                   plat::DecodeTextFile(last.answer).text,
+                   &before,
+                   &kept,
+                   applied ? &added : nullptr};
+    for (const Directive& d : last.launcher.directives)
+        page.directives.emplace_back(d.line, d.text);
+    const std::string html = ReportHtml(page);
+    const int wrote =
+        jwg::WriteOutput(cmd.name, q.report, plat::WholeBytes(html), nullptr);
+    return wrote != jwg::kDone ? wrote : exit;
 }

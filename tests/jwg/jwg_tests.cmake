@@ -387,6 +387,35 @@ if(NOT CMAKE_CROSSCOMPILING)
   jwg_case(run_to_stdout RC 0 OUT_RE "^hk 0\n.*\npt 1 1\r?\n$"
            ERR "^program: prog ok \\(native\\)"
            ARGS run ${run_dir}/clean.bat ${run_sel} -o -)
+  # --follow: a chain to a launcher beside the first (named in capitals,
+  # as Windows finds it) runs on the drawing the first answer left; hr is
+  # followed once; a chain anywhere else is refused with a finding, and a
+  # chain that comes back to itself ends at 10 runs.
+  set(follow_cases
+    "chain|0|run 1: chain.bat\n.*NEXT.BAT \\(followed: run 2\\)\n.*run 2: next.bat \\(h/ of run 1\\)\nprogram: prog second .*added 1 \\(point 1\\)\nAFTER: the drawing after run 2\n$"
+    "chain_up|1|line 2: h/: .*\\(not followed: '\\.\\./x.bat' is not a bare file name"
+    "chain_sub|1|line 2: h/: .*\\(not followed: 'sub/x.bat' is not a bare file name"
+    "chain_drive|1|line 2: h/: .*\\(not followed: 'C:\\\\x.bat' is not a bare file name"
+    "chain_missing|1|line 2: h/: .*\\(not followed: no launcher 'absent.bat' beside this one\\)"
+    "repeat|0|run 2: repeat.bat \\(hr of run 1\\)\n.*line 2: hr: .*\\(not followed: a repeat is followed once\\)\n.*AFTER: the drawing after run 2\n$"
+    "loop|1|run 10: loop.bat \\(h/ of run 9\\)\n.*\\(not followed: 10 runs, the most jwg run follows.*AFTER: the drawing after run 10\n$")
+  foreach(case IN LISTS follow_cases)
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 name)
+    list(GET case 1 rc)
+    list(GET case 2 out)
+    set(after)
+    if(EXISTS ${run_dir}/${name}.after.txt)
+      set(after FILE after.txt=${run_dir}/${name}.after.txt)
+    endif()
+    jwg_case(run_follow_${name} RC ${rc} OUT_RE "${out}" ${after}
+             ARGS run --follow --timeout 5 ${run_dir}/${name}.bat ${run_sel}
+                  -o after.txt)
+  endforeach()
+  # Without --follow the chain is only reported: one run, its AFTER.
+  jwg_case(run_chain_not_followed RC 0
+           OUT_RE "^program: prog chain NEXT.BAT .*NEXT.BAT \\(not followed\\)\n.*added 1 \\(point 1\\)\n$"
+           ARGS run ${run_dir}/chain.bat ${run_sel})
   # The tool folder is gone afterwards, unless --keep; a hang is killed at
   # the time limit.
   add_test(NAME jwg.run_tool_folder
