@@ -89,4 +89,22 @@ bool KnowsLine(std::u16string_view line);
 // for a line entity).
 TJwwLineRole HostLineRole(std::u16string_view line);
 
+// What a line is to the reader, for tools that take a file apart line by
+// line (jwg apply): the part of the file it belongs to, and the code of the
+// rule that takes it ("lg", "cn$", "ci"; empty for four numbers).
+enum class LineRole : uint8_t {
+    Blank,      // empty, or spaces only
+    Unknown,    // no rule takes it
+    Header,     // the drawing as a whole: hk, hcw, bz, layer names, ...
+    Point,      // an indicated point (hp1 ...)
+    Attribute,  // in force for the entities after it: lg, ly, lc, cn, ...
+    Structure,  // joins lines into one entity: z1-z5, pl, msg, #, hhp
+    Entity,     // adds an entity, or the dimension line of one
+};
+struct LineKind {
+    LineRole role = LineRole::Unknown;
+    std::u16string_view code;
+};
+LineKind KindOfLine(std::u16string_view line);
+
 }  // namespace jww

@@ -1138,6 +1138,34 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
     ApplyLine(*this, LineTokens(line, 0));
 }
 
+jww::LineKind jww::KindOfLine(std::u16string_view line) {
+    using LineRole = jww::LineRole;
+    const LineTokens tokens(line, 0);
+    if (tokens.Blank()) return {LineRole::Blank, {}};
+    const Rule* rule = FindRule(tokens);
+    if (!rule) return {LineRole::Unknown, {}};
+    switch (rule->role) {
+        case TJwwLineRole::Ignored:
+        case TJwwLineRole::Skipped: return {LineRole::Unknown, {}};
+        case TJwwLineRole::Header:
+        case TJwwLineRole::LayerName: return {LineRole::Header, rule->code};
+        case TJwwLineRole::Layer: return {LineRole::Attribute, rule->code};
+        case TJwwLineRole::Attribute:
+            // The z bits belong to the next entity alone, not to the
+            // settings in force.
+            return {rule->code.front() == u'z' ? LineRole::Structure
+                                               : LineRole::Attribute,
+                    rule->code};
+        case TJwwLineRole::Structure:
+            return {rule->code == u"hp" ? LineRole::Point : LineRole::Structure,
+                    rule->code};
+        case TJwwLineRole::Text:
+        case TJwwLineRole::Entity:
+        case TJwwLineRole::FourNumbers: break;
+    }
+    return {LineRole::Entity, rule->code};
+}
+
 bool jww::KnowsLine(std::u16string_view line) {
     const LineTokens tokens(line, 0);
     return !tokens.Blank() && FindRule(tokens) != nullptr;

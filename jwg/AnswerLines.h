@@ -15,6 +15,8 @@ enum class HostAction {
     DeleteSelection,  // hd: the selected entities are deleted
     Repeat,           // hr: the transformation runs again
     Chain,            // h/NAME.BAT: another transformation runs next
+    DrawingUnits,     // b0: the coordinates after it are no longer paper
+                      // millimetres (what bz switched on)
 };
 
 struct AnswerOnlyLine {
@@ -39,13 +41,14 @@ inline constexpr AnswerOnlyLine kAnswerOnlyLines[] = {
      "show a notice"},
     {u"h/", AnswerOnlyLine::Text::Directly, HostAction::Chain,
      "run another transformation next"},
+    {u"b0", AnswerOnlyLine::Text::None, HostAction::DrawingUnits,
+     "coordinates in drawing units again (after bz)"},
 };
 
 // The row a line (without its line end) belongs to, or nullptr. The text
 // after the code, if any, is in text.
-inline const AnswerOnlyLine* FindAnswerOnlyLine(std::u16string_view line,
-                                                std::u16string_view* text =
-                                                    nullptr) {
+inline const AnswerOnlyLine* FindAnswerOnlyLine(
+    std::u16string_view line, std::u16string_view* text = nullptr) {
     for (const AnswerOnlyLine& row : kAnswerOnlyLines) {
         if (line.substr(0, row.code.size()) != row.code) continue;
         std::u16string_view rest = line.substr(row.code.size());

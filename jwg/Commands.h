@@ -12,3 +12,5 @@ int CmdReemit(const JwgArgs& args);
 int CmdPlace(const JwgArgs& args);
 int CmdSvg(const JwgArgs& args);
 int CmdCheck(const JwgArgs& args);
+int CmdApply(const JwgArgs& args);
+int CmdRun(const JwgArgs& args);

@@ -25,6 +25,9 @@ constexpr Subcommand kSubcommands[] = {
     {"svg", "draw FILE, and an answer over it, as an SVG picture", CmdSvg},
     {"check", "the encoding, the entities and every line not read fully",
      CmdCheck},
+    {"apply", "carry out an answer on a selection as the host would", CmdApply},
+    {"run", "run a transformation's launcher on a selection as the host would",
+     CmdRun},
 };
 
 #if defined(_WIN32)

@@ -49,3 +49,44 @@ add_test(NAME launcher.recolor
           "#hc" "#e")
 add_test(NAME launcher.frame
   COMMAND ${check} ${out}/frame.bat frame.exe "#jww" "#cd" "#h1" "#hc" "#e")
+
+# What their users' tests should look like: each example through its real
+# launcher with jwg run (the native program beside it), AFTER compared with
+# the committed expectation; and k327's launcher with jwg place as its
+# program, since the dialog needs a person.
+if(NOT CMAKE_CROSSCOMPILING)
+  foreach(case "hello|" "frame|" "recolor|--menu;2")
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(SUBLIST fields 1 -1 options)
+    jwg_case(example_run_${name} RC 0
+             FILE after.txt=${K327_EXAMPLE_TESTS}/${name}.after.txt
+             ARGS run ${options} ${out}/${name}.bat
+                  ${K327_EXAMPLE_TESTS}/selection.cp932.txt -o after.txt)
+  endforeach()
+  jwg_case(example_run_k327 RC 0
+           FILE after.txt=${K327_EXAMPLE_TESTS}/k327.after.txt
+           ARGS run "--program=$<TARGET_FILE:jwg> place JWC_TEMP.TXT"
+                ${CMAKE_BINARY_DIR}/Unit1/k327.bat
+                ${PROJECT_SOURCE_DIR}/tests/data/host_sample.txt -o after.txt)
+endif()
+
+# The same with the Windows build's X.exe under Wine through the same
+# launchers (skipped until the windows preset has built them).
+if(NOT CMAKE_CROSSCOMPILING)
+  set(K327_WINDOWS_EXAMPLES ${PROJECT_SOURCE_DIR}/build/windows/examples
+      CACHE PATH "Where the windows preset builds the examples")
+  foreach(case "hello|" "frame|" "recolor|--menu;2")
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(SUBLIST fields 1 -1 options)
+    add_test(NAME example.run_wine_${name}
+      COMMAND ${K327_EXAMPLE_TESTS}/run-wine.sh $<TARGET_FILE:jwg>
+              ${K327_WINDOWS_EXAMPLES} ${name}
+              ${K327_EXAMPLE_TESTS}/selection.cp932.txt
+              ${K327_EXAMPLE_TESTS}/${name}.after.txt
+              ${K327_EXAMPLE_WORK}/run_wine_${name} ${options})
+    set_tests_properties(example.run_wine_${name} PROPERTIES
+      SKIP_RETURN_CODE 77 RESOURCE_LOCK k327_wineprefix)
+  endforeach()
+endif()

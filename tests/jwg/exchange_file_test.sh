@@ -43,7 +43,10 @@ for f in fixture fixture.entall fixture.entallp fixture.overrides \
   cp "$src/tests/jwg/$f.txt" is/
 done
 for f in "$src"/tests/examples/*.txt; do
-  cp932 "$f" >"is/example_$(basename "$f")"
+  case $f in
+    *.cp932.txt | *.after.txt) cp "$f" "is/example_$(basename "$f")" ;;  # as the host wrote it
+    *) cp932 "$f" >"is/example_$(basename "$f")" ;;
+  esac
 done
 if [ -n "$jwgen" ]; then
   for enc in cp932 utf8; do

@@ -411,3 +411,152 @@ if(NOT CMAKE_CROSSCOMPILING)
     COMMAND bash ${JWG_DATA}/pipe_test.sh $<TARGET_FILE:jwg>
             ${CMAKE_CURRENT_BINARY_DIR}/jwg)
 endif()
+
+# apply: a table of answers on a small selection (small_bz.txt for the
+# units), each giving AFTER byte for byte, its exit code and what stderr
+# must tell.
+set(apply_dir ${JWG_DATA}/apply)
+set(apply_cases
+  "every_kind|0|added 12 \\(line 3, circle 1, arc 1, text 2, point 1, mark 1, dim 1, sl3 1, sc 1\\)"
+  "current_settings|0|added 2 \\(text 1, point 1\\)"
+  "hd_only|0|deleted 4 \\(line 3, text 1\\) \\(hd\\)\nadded 0"
+  "hd_new|1|line 2: an entity before any layer line.*\ndeleted 4 .*\nadded 1 \\(point 1\\)"
+  "hd_late|0|deleted 4 .*\nadded 1 \\(point 1\\)"
+  "hq|0|not executed \\(hq\\)"
+  "he|0|line 1: he: show an error message: 図形がありません"
+  "told|0|line 3: h#: show a notice: お知らせ\nline 4: hr: .*not followed.*\nline 5: h/: .*NEXT.BAT \\(not followed\\)"
+  "unknown|1|line 1: ignored: unknown code \"frob\"\nline 2: ignored: too few tokens for \"ci\".*\nline 3: \"hk\" is a line the host writes.*\nline 5: hq after the first line"
+  "cut|1|line 2: the last line has no line end"
+  "utf8_answer|1|line 2: characters the selection's code page does not hold"
+  "bz_first|0|added 1"
+  "bz_late|1|line 1: an entity in drawing units, but the selection is in paper"
+  "no_bz|1|line 1: an entity in drawing units")
+foreach(case IN LISTS apply_cases)
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  # Under Wine (some seconds a start) the cases of the encodings and hd.
+  if(CMAKE_CROSSCOMPILING AND NOT name MATCHES "^(every_kind|hd_new|utf8_answer|told)$")
+    continue()
+  endif()
+  list(GET case 1 rc)
+  list(GET case 2 err)
+  set(selection ${apply_dir}/small.txt)
+  if(name MATCHES "bz")
+    set(selection ${apply_dir}/small_bz.txt)
+  endif()
+  jwg_case(apply_${name} RC ${rc} ERR "${err}"
+           FILE after.txt=${apply_dir}/${name}.after.txt
+           ARGS apply ${selection} ${apply_dir}/${name}.answer.txt -o after.txt)
+endforeach()
+if(CMAKE_CROSSCOMPILING)
+  # On Windows the host runs transformations; jwg run says so.
+  jwg_case(run_not_offered RC 1 ERR "jwg run is not offered on this system"
+           ARGS run ${JWG_DATA}/run/clean.bat ${apply_dir}/small.txt)
+endif()
+# Chained: AFTER applied on again keeps everything it held.
+jwg_case(apply_chained RC 0 FILE after.txt=${apply_dir}/chained.after.txt
+         ARGS apply ${apply_dir}/current_settings.after.txt
+              ${apply_dir}/current_settings.answer.txt -o after.txt)
+jwg_case(apply_missing_answer RC 2 ERR "SELECTION and ANSWER are needed"
+         ARGS apply ${apply_dir}/small.txt)
+jwg_case(apply_not_a_selection RC 1 ERR "not an exchange file"
+         ARGS apply ${JWG_DATA}/not_exchange.txt ${apply_dir}/hd_new.answer.txt)
+jwg_case(apply_utf16_selection RC 1 ERR "in UTF-16"
+         ARGS apply ${apply_dir}/utf16.txt ${apply_dir}/hd_new.answer.txt)
+# k327's answer applied, and hd with the selection re-sent (Linux).
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME jwg.apply_whole_answers
+    COMMAND bash ${JWG_DATA}/apply_test.sh $<TARGET_FILE:jwg>
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg/apply_whole_answers
+            ${PROJECT_SOURCE_DIR}/tests/data/host_sample.txt
+            ${PROJECT_SOURCE_DIR}/scripts/demo/JWC_TEMP.TXT
+            ${PROJECT_SOURCE_DIR}/tests/examples/selection.cp932.txt)
+endif()
+
+# run (Linux): launchers with each trap a user trips over (one finding
+# each), a clean one, and programs that hang, fail, answer nothing, half a
+# file or an error. The stand-in program is tests/jwg/run/prog, a native
+# "prog" beside the launchers' "prog.exe".
+if(NOT CMAKE_CROSSCOMPILING)
+  set(run_dir ${JWG_DATA}/run)
+  set(run_sel ${PROJECT_SOURCE_DIR}/tests/examples/selection.cp932.txt)
+  set(run_cases
+    "clean|0|program: prog ok \\(native\\)\nexit code: 0\n.*added 1 \\(point 1\\)\n$"
+    "no_jww|1|launcher: no #jww or #jw"
+    "no_cd|1|launcher: no #cd: the host writes JWC_TEMP.TXT in its own folder"
+    "hc_first|1|launcher line 4: #hc not after an #h1-#h4"
+    "hm_before_cd|1|launcher line 3: #hm before #cd"
+    "plain_start|1|launcher line 6: plain start returns at once.*「未実行」"
+    "zc|1|launcher line 4: #zc declared, but the selection holds no cc lines"
+    "bz|1|launcher line 4: #bz declared, but the selection holds no bz line"
+    "late|1|launcher line 3: #cd starts after the 10th byte"
+    "other_lines|1|launcher line 2: not run: echo off\nlauncher line 8: not run: del tmp.txt"
+    "hang|1|killed after the time limit"
+    "fail|1|exit code: 3"
+    "nothing|1|exit code: 0\n.*not executed \\(hq\\): the drawing stays as it was\n$"
+    "half|1|line 2: the last line has no line end"
+    "error|1|line 1: he: show an error message: nothing selected"
+    "missing|1|neither absent nor absent.exe is in the launcher's folder"
+    "outside|1|the program '..\\\\prog.exe' is not in the launcher's folder")
+  foreach(case IN LISTS run_cases)
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 name)
+    list(GET case 1 rc)
+    list(GET case 2 out)
+    jwg_case(run_${name} RC ${rc} OUT_RE "${out}"
+             ARGS run --timeout 1 ${run_dir}/${name}.bat ${run_sel})
+  endforeach()
+  # The menu item's number as %1 and the clicked point as hp1 arrive.
+  jwg_case(run_menu_and_point RC 0
+           OUT_RE "menu: 3 c\n.*line 2: h#: show a notice: args args 3\n"
+           FILE after.txt=${run_dir}/menu_and_point.after.txt
+           ARGS run --menu 3 --point 12.5,-7 ${run_dir}/args.bat ${run_sel}
+                -o after.txt)
+  # AFTER on standard output, the summary beside it on standard error.
+  jwg_case(run_to_stdout RC 0 OUT_RE "^hk 0\n.*\npt 1 1\r?\n$"
+           ERR "^program: prog ok \\(native\\)"
+           ARGS run ${run_dir}/clean.bat ${run_sel} -o -)
+  # --follow: a chain to a launcher beside the first (named in capitals,
+  # as Windows finds it) runs on the drawing the first answer left; hr is
+  # followed once; a chain anywhere else is refused with a finding, and a
+  # chain that comes back to itself ends at 10 runs.
+  set(follow_cases
+    "chain|0|run 1: chain.bat\n.*NEXT.BAT \\(followed: run 2\\)\n.*run 2: next.bat \\(h/ of run 1\\)\nprogram: prog second .*added 1 \\(point 1\\)\nAFTER: the drawing after run 2\n$"
+    "chain_up|1|line 2: h/: .*\\(not followed: '\\.\\./x.bat' is not a bare file name"
+    "chain_sub|1|line 2: h/: .*\\(not followed: 'sub/x.bat' is not a bare file name"
+    "chain_drive|1|line 2: h/: .*\\(not followed: 'C:\\\\x.bat' is not a bare file name"
+    "chain_missing|1|line 2: h/: .*\\(not followed: no launcher 'absent.bat' beside this one\\)"
+    "repeat|0|run 2: repeat.bat \\(hr of run 1\\)\n.*line 2: hr: .*\\(not followed: a repeat is followed once\\)\n.*AFTER: the drawing after run 2\n$"
+    "loop|1|run 10: loop.bat \\(h/ of run 9\\)\n.*\\(not followed: 10 runs, the most jwg run follows.*AFTER: the drawing after run 10\n$")
+  foreach(case IN LISTS follow_cases)
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case 0 name)
+    list(GET case 1 rc)
+    list(GET case 2 out)
+    set(after)
+    if(EXISTS ${run_dir}/${name}.after.txt)
+      set(after FILE after.txt=${run_dir}/${name}.after.txt)
+    endif()
+    jwg_case(run_follow_${name} RC ${rc} OUT_RE "${out}" ${after}
+             ARGS run --follow --timeout 5 ${run_dir}/${name}.bat ${run_sel}
+                  -o after.txt)
+  endforeach()
+  # Without --follow the chain is only reported: one run, its AFTER.
+  jwg_case(run_chain_not_followed RC 0
+           OUT_RE "^program: prog chain NEXT.BAT .*NEXT.BAT \\(not followed\\)\n.*added 1 \\(point 1\\)\n$"
+           ARGS run ${run_dir}/chain.bat ${run_sel})
+  # The tool folder is gone afterwards, unless --keep; a hang is killed at
+  # the time limit.
+  add_test(NAME jwg.run_tool_folder
+    COMMAND bash ${JWG_DATA}/run_test.sh $<TARGET_FILE:jwg> ${run_dir}
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg/run_tool_folder ${run_sel})
+endif()
+# The report opens in headless Chromium and shows both pictures.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME jwg.run_report
+    COMMAND bash ${JWG_DATA}/report_test.sh $<TARGET_FILE:jwg>
+            ${CMAKE_BINARY_DIR}/examples/frame.bat
+            ${PROJECT_SOURCE_DIR}/tests/examples/selection.cp932.txt
+            ${CMAKE_CURRENT_BINARY_DIR}/jwg/run_report)
+  set_tests_properties(jwg.run_report PROPERTIES SKIP_RETURN_CODE 77)
+endif()

@@ -4,7 +4,7 @@
 set -euo pipefail
 jwg=$1 man=$2
 status=0
-for sub in dump reemit place svg check; do
+for sub in dump reemit place svg check apply run; do
   for option in $("$jwg" "$sub" --help | grep -o -E -- '--[a-z]+' | sort -u); do
     grep -q -F -- "${option//-/\\-}" "$man" ||
       { echo "FAIL: $man lacks $sub's $option"; status=1; }

@@ -1,0 +1,6 @@
+REM error
+REM #jww
+REM #cd
+REM #h1
+REM #e
+start /w prog.exe error

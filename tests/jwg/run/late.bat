@@ -1,0 +1,6 @@
+REM late directive
+REM #jww
+REM        #cd
+REM #h1
+REM #e
+start /w prog.exe ok

@@ -1,0 +1,5 @@
+REM no jww
+REM #cd
+REM #h1
+REM #e
+start /w prog.exe ok
