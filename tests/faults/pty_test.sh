@@ -47,8 +47,10 @@ echo "Ctrl-C: exit 130 after $ms ms, the file as it was, nothing left behind"
 
 # Progress: a dump that runs for more than a second shows its phase and
 # percentage on the terminal and erases the line at the end; with standard
-# error not a terminal, nothing.
-"$ptyrun" 0 0 '' -- bash -c "'$jwg' dump '$work/big/JWC_TEMP.TXT' >/dev/null" \
+# error not a terminal, nothing. The reader of its output waits a moment
+# first, so that the dump outlasts a second however fast the build.
+"$ptyrun" 0 0 '' -- bash -c "'$jwg' dump '$work/big/JWC_TEMP.TXT' |
+    { sleep 1.5; cat >/dev/null; }" \
     >"$work/tty.out" || fail "jwg dump on a terminal failed"
 grep -aq 'jwg dump: writing [0-9]*%' "$work/tty.out" ||
   fail "no progress on the terminal: $(head -c 300 "$work/tty.out" | od -c | head)"
