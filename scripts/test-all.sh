@@ -15,6 +15,10 @@ for preset in linux-debug linux-release windows; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+# jwg run of the examples' .exe under Wine through their real launchers:
+# the Linux jwg runs the windows preset's programs, built just now.
+echo "== jwg run of the Windows examples"
+ctest --preset linux-release -R '^example\.run_wine_'
 # Each fuzz target for a bounded time (K327_FUZZ_SECONDS, default 60).
 echo "== fuzz"
 bash scripts/fuzz.sh "${K327_FUZZ_SECONDS:-60}"
