@@ -176,16 +176,6 @@ std::string_view EncodingName(plat::TextEncoding e) {
     return "legacy code page (no byte-order mark)";
 }
 
-// The line of the file that holds the byte at offset (from 1).
-int64_t LineOfByte(std::string_view bytes, size_t offset) {
-    int64_t line = 1;
-    for (size_t i = 0; i < offset && i < bytes.size(); ++i)
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() ||
-                                                      bytes[i + 1] != '\n')))
-            ++line;
-    return line;
-}
-
 }  // namespace
 
 CheckReport CheckBytes(std::string_view bytes, const CheckOptions& options) {
@@ -200,7 +190,7 @@ CheckReport CheckBytes(std::string_view bytes, const CheckOptions& options) {
         const size_t bad = jww::FindInvalidUtf8(bytes.substr(mark.length));
         if (bad != std::string_view::npos)
             report.findings.push_back(
-                {LineOfByte(bytes, mark.length + bad), 0,
+                {jwg::LineOfByte(bytes, mark.length + bad), 0,
                  "not valid UTF-8 from byte " +
                      Number(static_cast<int64_t>(mark.length + bad)) +
                      ": nothing of the file is read"});

@@ -15,13 +15,6 @@
 
 namespace jwg {
 
-namespace {
-
-std::string Number(int64_t v) {
-    return Utf16ToUtf8(IntToText(static_cast<int32_t>(
-        std::min<int64_t>(v, std::numeric_limits<int32_t>::max()))));
-}
-
 // The line of the file that holds the byte at offset (from 1).
 int64_t LineOfByte(std::string_view bytes, size_t offset) {
     int64_t line = 1;
@@ -30,6 +23,13 @@ int64_t LineOfByte(std::string_view bytes, size_t offset) {
                                                       bytes[i + 1] != '\n')))
             ++line;
     return line;
+}
+
+namespace {
+
+std::string Number(int64_t v) {
+    return Utf16ToUtf8(IntToText(static_cast<int32_t>(
+        std::min<int64_t>(v, std::numeric_limits<int32_t>::max()))));
 }
 
 std::string AtByte(std::string_view bytes, size_t offset) {

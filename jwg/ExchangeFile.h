@@ -2,6 +2,8 @@
 // and what the commands that only read FILE do when they are not one.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,10 @@ inline constexpr std::string_view kExchangeFileRule =
     "blank is a header, layer, attribute, entity or answer-only line, and\n"
     "at most one line in ten is a line the host does not write (a line of\n"
     "four tokens counts only when all four are numbers).\n";
+
+// The line of bytes that holds the byte at offset, counted from 1 (LF,
+// CR LF and a lone CR end a line).
+int64_t LineOfByte(std::string_view bytes, size_t offset);
 
 // Before reading FILE for people (dump, svg, check): says on standard
 // error when bytes are empty or not an exchange file. The exit code when

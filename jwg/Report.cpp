@@ -13,24 +13,7 @@ namespace {
 
 std::string Escaped(std::string_view s) {
     std::string out;
-    for (const char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    AppendXmlEscaped(out, s);
     return out;
 }
 
@@ -53,7 +36,8 @@ std::string Line(int64_t no) {
 }  // namespace
 
 std::string ReportHtml(const RunReport& r) {
-    const std::string title = "jwg run " + Escaped(jww::Utf16ToUtf8(r.launcher));
+    const std::string title =
+        "jwg run " + Escaped(jww::Utf16ToUtf8(r.launcher));
     std::string h =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta "
         "charset=\"utf-8\">\n"
@@ -84,8 +68,8 @@ std::string ReportHtml(const RunReport& r) {
     std::u16string_view rest = r.answer;
     while (!rest.empty()) {
         const size_t end = rest.find_first_of(u"\r\n");
-        h += Line(++no) + ": " + Escaped(jww::Utf16ToUtf8(rest.substr(0, end))) +
-             "\n";
+        h += Line(++no) + ": " +
+             Escaped(jww::Utf16ToUtf8(rest.substr(0, end))) + "\n";
         if (end == std::u16string_view::npos) break;
         rest.remove_prefix(end + (rest.substr(end, 2) == u"\r\n" ? 2 : 1));
     }

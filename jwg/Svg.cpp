@@ -255,24 +255,7 @@ void AppendEscaped(std::string& out, std::u16string_view s) {
             clean += c;
         }
     }
-    for (const char ch : Utf16ToUtf8(clean)) {
-        switch (ch) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += ch;
-        }
-    }
+    AppendXmlEscaped(out, Utf16ToUtf8(clean));
 }
 
 // "#rrggbb" of a packed value r + g*256 + b*65536.
@@ -843,7 +826,8 @@ int CmdSvg(const JwgArgs& args) {
                  std::string(jwg::kHowFilesAreWritten),
              jwg::FileName(out)},
             {"--force", "", "",
-             "read FILE and ANS even when they are not\nexchange files (still said on standard\nerror), and write over a read-only OUT.svg",
+             "read FILE and ANS even when they are not\nexchange files (still "
+             "said on standard\nerror), and write over a read-only OUT.svg",
              jwg::Flag(force)},
         },
         std::string(jwg::kExchangeFileRule) +
@@ -878,4 +862,25 @@ int CmdSvg(const JwgArgs& args) {
     WriteSvg(selection, over, picture, options);
     const std::string bytes = picture.str();
     return jwg::WriteOutput(cmd.name, out, plat::WholeBytes(bytes), nullptr);
+}
+
+void AppendXmlEscaped(std::string& out, std::string_view utf8) {
+    for (const char ch : utf8) {
+        switch (ch) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += ch;
+        }
+    }
 }

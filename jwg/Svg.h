@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 class TJGdata;
 
@@ -20,6 +22,9 @@ inline constexpr int kMinTextSize = 10;
 struct SvgOptions {
     bool textToScale = false;  // every text at its true size, however small
 };
+
+// utf8 appended to out as XML or HTML text: & < > " escaped.
+void AppendXmlEscaped(std::string& out, std::string_view utf8);
 
 // Writes the selection as an SVG 1.1 document (UTF-8): every entity in
 // the host's colours, y up, with a margin and a scale bar. The answer's

@@ -84,8 +84,8 @@ attr() {
 }
 
 n=0
-for spec in "$@"; do
-  IFS== read -r name selection answer <<< "$spec"
+for picture in "$@"; do
+  IFS== read -r name selection answer <<< "$picture"
   n=$((n + 1))
   dir=$work/$name && mkdir -p "$dir"
   if [ "$answer" = place ]; then
