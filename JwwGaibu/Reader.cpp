@@ -1129,9 +1129,15 @@ void TJGdata::ReadTempBytes(std::string_view bytes,
     }
     const plat::PrefaultAhead prefault(std::move(fresh));
     std::u16string block;
-    while (blocks.Next(block))
+    const auto total = static_cast<int64_t>(bytes.size());
+    while (blocks.Next(block)) {
         if (!ReadLines(*this, block, watch ? &*watch : nullptr))
             break;  // a NUL ended the text
+        if (w_Progress)
+            w_Progress->Step(TJwwStage::Reading,
+                             total - static_cast<int64_t>(blocks.Left()), total);
+    }
+    if (w_Progress) w_Progress->Step(TJwwStage::Reading, total, total);
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {

@@ -46,6 +46,12 @@ const TJwwEntLine* LineAt(const TJGdata& g, int32_t pos) {
 
 bool EscPoll(int32_t i) { return i % 100 == 0 && EscPressed(); }
 
+// Tells the listener, if any, every hundred entities and at the end.
+void Tell(TJwwProgress* progress, int64_t done, int64_t total) {
+    if (progress && (done % 100 == 0 || done == total))
+        progress->Step(TJwwStage::Reemitting, done, total);
+}
+
 // Layer group, layer, colour, line type and width of a line, a circle or
 // an arc.
 void SendLineAttributes(TJGdata& w, const TJwwEntAttr& att, int32_t a1,
@@ -317,9 +323,11 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
             StopJwwGaibu();
             break;
         }
+        Tell(w_Progress, i, n);
         const TJwwEntNo e = EntNo[static_cast<size_t>(i)];
         S_EntOne(e.yn, e.no, a1, a2, a3, a4, a5, a6, a7, a8);
     }
+    Tell(w_Progress, n, n);
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
 }
@@ -341,6 +349,8 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
             stopped = true;
             break;
         }
+        // Entities sent so far: the curve lines come in the second pass.
+        Tell(w_Progress, i - static_cast<int64_t>(curveLines.size()), n);
         const TJwwEntNo e = EntNo[static_cast<size_t>(i)];
         if (e.yn == JwwKind::Line) {
             const TJwwEntLine* line = At(EntLine, EntLineN, e.no);
@@ -372,6 +382,7 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                 stopped = true;
                 break;
             }
+            Tell(w_Progress, n - static_cast<int64_t>(m - j), n);
             int32_t open = first ? 0 : crv;
             const bool more = j + 1 < m && curveLines[j + 1].first == crv;
             const int32_t lookAhead =
@@ -381,7 +392,10 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
         }
     }
 
-    if (stopped) StopJwwGaibu();
+    if (stopped)
+        StopJwwGaibu();
+    else
+        Tell(w_Progress, n, n);
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
 }

@@ -23,6 +23,7 @@
 #include "MyFunc/Utf.h"
 #include "jwg/Check.h"
 #include "jwg/Commands.h"
+#include "jwg/Progress.h"
 #include "jwg/Svg.h"
 
 namespace {
@@ -160,12 +161,14 @@ std::string NotASelection(std::string_view selection) {
     return {};
 }
 
-ApplyResult ApplyAnswer(std::string_view selection, std::string_view answer) {
+ApplyResult ApplyAnswer(std::string_view selection, std::string_view answer,
+                        TJwwProgress* progress) {
     ApplyResult r;
     const bool utf8 =
         jww::DetectByteOrderMark(selection).encoding == plat::TextEncoding::Utf8;
     const std::vector<SelectionLine> sel = SplitSelection(selection, utf8);
     TJGdata before;
+    before.SetProgress(progress);
     before.ReadTempBytes(selection);
 
     const plat::TextFileContent decoded = plat::DecodeTextFile(answer);
@@ -311,6 +314,7 @@ ApplyResult ApplyAnswer(std::string_view selection, std::string_view answer) {
     r.added = withTail(r.header);
 
     TJGdata after;
+    after.SetProgress(progress);
     after.ReadTempBytes(r.after);
     r.deletedByKind = CountKinds(before);
     r.addedByKind = CountKinds(after);
@@ -396,6 +400,7 @@ int CmdApply(const JwgArgs& args) {
         return jwg::UsageError(cmd.name, operands.size() < 2
                                              ? "SELECTION and ANSWER are needed"
                                              : "only SELECTION and ANSWER");
+    jwg::Progress progress(cmd.name);
     const auto selection = jwg::ReadInput(cmd.name, operands[0]);
     if (!selection) return jwg::kFailed;
     const auto answer = jwg::ReadInput(cmd.name, operands[1]);
@@ -407,13 +412,13 @@ int CmdApply(const JwgArgs& args) {
     if (const std::string why = NotASelection(*selection); !why.empty())
         return jwg::FileError(cmd.name, operands[0], jww::Utf8ToUtf16(why));
 
-    const ApplyResult r = ApplyAnswer(*selection, *answer);
+    const ApplyResult r = ApplyAnswer(*selection, *answer, &progress);
     if (!svg.empty()) {
         TJGdata kept, added;
         kept.ReadTempBytes(r.deleted ? r.header : *selection);
         added.ReadTempBytes(r.added);
         std::ostringstream picture;
-        WriteSvg(kept, &added, picture);
+        WriteSvg(kept, &added, picture, {.progress = &progress});
         const std::string bytes = picture.str();
         if (const int exit = jwg::WriteOutput(cmd.name, svg,
                                               plat::WholeBytes(bytes), nullptr);
@@ -424,6 +429,7 @@ int CmdApply(const JwgArgs& args) {
                                           plat::WholeBytes(r.after), nullptr);
         exit != jwg::kDone)
         return exit;
+    progress.Clear();
     jwg::Err(DescribeApply(r));
     return r.findings.empty() ? jwg::kDone : jwg::kFailed;
 }

@@ -9,6 +9,8 @@
 
 #include "jwg/AnswerLines.h"
 
+class TJwwProgress;
+
 class TJGdata;
 
 // Something about one line of the answer (line 0: the answer as a whole).
@@ -55,8 +57,10 @@ struct ApplyResult {
 // Why bytes cannot be a selection to apply an answer on, or nothing.
 std::string NotASelection(std::string_view selection);
 
-// Carries out the answer on the selection (both an exchange file's bytes).
-ApplyResult ApplyAnswer(std::string_view selection, std::string_view answer);
+// Carries out the answer on the selection (both an exchange file's bytes);
+// `progress`, when given, is told how far reading them has come.
+ApplyResult ApplyAnswer(std::string_view selection, std::string_view answer,
+                        TJwwProgress* progress = nullptr);
 
 // The lines for people: the host's messages, the findings, then what was
 // deleted and added. Each line ends with a line feed.

@@ -12,6 +12,7 @@
 #include "jwg/AnswerLines.h"
 #include "jwg/Commands.h"
 #include "jwg/ExchangeFile.h"
+#include "jwg/Progress.h"
 
 namespace {
 
@@ -182,6 +183,7 @@ CheckReport CheckBytes(std::string_view bytes, const CheckOptions& options) {
     CheckReport report;
     Recorder recorder(report, options);
     TJGdata g;
+    g.SetProgress(options.progress);
     g.ReadTempBytes(bytes, &recorder);
     recorder.End();
     // Bytes the UTF-8 mark promises but that are none: nothing is read.
@@ -269,6 +271,8 @@ int CmdCheck(const JwgArgs& args) {
             "or is no exchange file), 2 wrong command line.\n"};
     std::u16string file;
     if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
+    jwg::Progress progress(cmd.name);
+    options.progress = &progress;
     if (!selection.empty()) {
         const auto bytes = jwg::ReadInput(cmd.name, selection);
         if (!bytes) return jwg::kFailed;
@@ -285,6 +289,7 @@ int CmdCheck(const JwgArgs& args) {
     if (const auto exit = jwg::GuardInput(cmd.name, file, *bytes, force))
         return *exit;
     const CheckReport report = CheckBytes(*bytes, options);
+    progress.Clear();
     std::ostringstream text;
     PrintCheck(report, text);
     if (const int exit = jwg::PrintResult(cmd.name, text.str());

@@ -28,6 +28,7 @@ struct CheckAction {
 struct CheckOptions {
     bool answer = false;  // read FILE as an answer (else: when it begins so)
     bool selectionHadBz = false;  // the selection answered held "bz"
+    TJwwProgress* progress = nullptr;  // told how far the reading has come
 };
 
 struct CheckReport {

@@ -440,6 +440,7 @@ int CmdDump(const JwgArgs& args) {
     if (const auto exit = jwg::GuardInput(cmd.name, file, *bytes, force))
         return *exit;
     TJGdata g;
+    g.SetProgress(&progress);
     g.ReadTempBytes(*bytes);
     bytes.reset();  // the container holds all that is written now
 

@@ -187,6 +187,7 @@ int CmdPlace(const JwgArgs& args) {
     }
 
     TJGdata JG;
+    JG.SetProgress(&terminal);
     JG.ReadTempBytes(*bytes);
     // Only FILE itself, written over, needs its bytes again (to put it
     // back if the write fails); otherwise their memory is reused now.

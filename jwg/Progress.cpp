@@ -50,6 +50,10 @@ void Progress::Step(std::string_view phase, int64_t done, int64_t total) {
     Show(text + '%');
 }
 
+void Progress::Step(TJwwStage stage, int64_t done, int64_t total) {
+    Step(stage == TJwwStage::Reading ? "reading" : "re-emitting", done, total);
+}
+
 void Progress::Caption(std::u16string_view caption) {
     if (!shown_) return;
     const auto now = Clock::now();

@@ -11,20 +11,26 @@
 #include <string>
 #include <string_view>
 
+#include "JwwGaibu/JwwGaibu.h"
+
 namespace jwg {
 
-class Progress {
+// Also the exchange layer's listener (TJGdata::SetProgress): its reading
+// and re-emission are phases of the same line.
+class Progress final : public TJwwProgress {
 public:
     using Clock = std::chrono::steady_clock;
     // The command `sub` starts now.
     explicit Progress(std::string_view sub);
-    ~Progress();
+    ~Progress() override;
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
     // Item `done` of `total` of a phase ("reading", "writing"), as a
     // percentage. Cheap enough to call for every item.
     void Step(std::string_view phase, int64_t done, int64_t total);
+    // The layer's stage: "reading" or "re-emitting".
+    void Step(TJwwStage stage, int64_t done, int64_t total) override;
     // A caption of its own, such as the placement run's.
     void Caption(std::u16string_view caption);
     // Erases the line, before other text goes to standard error.

@@ -13,6 +13,7 @@
 #include "MyFunc/Platform.h"
 #include "MyFunc/Utf.h"
 #include "jwg/Commands.h"
+#include "jwg/Progress.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ int CmdReemit(const JwgArgs& args) {
     if (const auto exit = jwg::ParseOneFile(cmd, args, file)) return *exit;
     if (solidColour && a[2] != 10)
         return jwg::UsageError(cmd.name, "--scol only applies with --col 10");
+    jwg::Progress progress(cmd.name);
     auto bytes = jwg::ReadInput(cmd.name, file);
     if (!bytes) return jwg::kFailed;
     const bool inPlace = jwg::WritesOverFile(out, file);
@@ -99,6 +101,7 @@ int CmdReemit(const JwgArgs& args) {
 
     // Exactly the calls a transformation would make.
     TJGdata g;
+    g.SetProgress(&progress);
     g.ReadTempBytes(*bytes);
     // Only FILE itself, written over, needs its bytes again (to put it
     // back if the write fails); otherwise their memory is reused now.

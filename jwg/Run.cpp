@@ -166,6 +166,13 @@ bool IsSelectionMode(std::u16string_view name) {
            name[1] <= u'4';
 }
 
+// An option prompt (#c..., #f...): a question the host asks before it runs
+// the program. #cd is a directive of its own.
+bool IsOptionPrompt(const Directive& d) {
+    return !d.text.empty() && (d.text[0] == u'f' ||
+                               (d.text[0] == u'c' && d.Name() != u"cd"));
+}
+
 // The numbers of the points a launcher asks to be clicked (#0 ... #99).
 std::vector<int> PointDirectives(const Launcher& l) {
     std::vector<int> points;
@@ -216,6 +223,12 @@ void CheckLauncher(Launcher& l, std::string_view selection) {
             f.push_back({d.line,
                          "#hm before #cd: the menu's choice does "
                          "not reach the program"});
+        if (IsOptionPrompt(d))
+            f.push_back({d.line,
+                         "#" + jww::Utf16ToUtf8(d.text.substr(0, 1)) +
+                             " asks the user for an option: jwg run cannot "
+                             "answer it as the host would, so the program "
+                             "runs without it"});
     }
     TJGdata g;
     g.ReadTempBytes(selection);

@@ -25,6 +25,7 @@
 #include "jwg/Commands.h"
 #include "jwg/ExchangeFile.h"
 #include "jwg/MarkerShapes.h"
+#include "jwg/Progress.h"
 
 namespace {
 
@@ -707,12 +708,31 @@ struct Draw {
     void operator()(const TJwwEntSldD& e) { Circular(e, Fill::Ring, e.ri); }
 };
 
+// The entities of g that can be drawn: the index's entries.
+size_t Drawable(const TJGdata& g) {
+    return std::min(static_cast<size_t>(std::max(g.EntN, 0)), g.EntNo.size());
+}
+
+// How far the drawing has come, for a listener: `before` entities drawn
+// ahead of this container, `total` in all.
+struct DrawingProgress {
+    jwg::Progress* progress = nullptr;
+    size_t before = 0;
+    size_t total = 0;
+    void Step(size_t i) const {
+        if (progress)
+            progress->Step("drawing", static_cast<int64_t>(before + i),
+                           static_cast<int64_t>(total));
+    }
+};
+
 // Every entity of g in the order of its index.
 template <class Canvas>
-void DrawAll(Canvas& canvas, const TJGdata& g) {
-    const size_t n =
-        std::min(static_cast<size_t>(std::max(g.EntN, 0)), g.EntNo.size());
+void DrawAll(Canvas& canvas, const TJGdata& g,
+             const DrawingProgress& told = {}) {
+    const size_t n = Drawable(g);
     for (size_t i = 0; i < n; ++i) {
+        told.Step(i);
         const TJwwEntNo& e = g.EntNo[i];
         jww::WithKind(e.yn, [&](const auto& kind) {
             const auto& array = g.*kind.array;
@@ -773,12 +793,14 @@ void WriteSvg(const TJGdata& selection, const TJGdata* answer,
     out.write(head.data(), static_cast<std::streamsize>(head.size()));
 
     Picture picture(out, lo, scale, height, minText);
-    DrawAll(picture, selection);
+    const size_t drawn = Drawable(selection);
+    const size_t total = drawn + (answer ? Drawable(*answer) : 0);
+    DrawAll(picture, selection, {options.progress, 0, total});
     picture.EndGroup();
     if (answer) {
         picture.BeginGroup("answer-layer");
         picture.SetAnswer(true);
-        DrawAll(picture, *answer);
+        DrawAll(picture, *answer, {options.progress, drawn, total});
         picture.SetAnswer(false);
         picture.EndGroup();
     }
@@ -840,6 +862,8 @@ int CmdSvg(const JwgArgs& args) {
             return *exit;
     }
 
+    jwg::Progress progress(cmd.name);
+    options.progress = &progress;
     TJGdata selection;
     TJGdata answer;
     for (const auto& [name, g] :
@@ -849,6 +873,7 @@ int CmdSvg(const JwgArgs& args) {
         if (!bytes) return jwg::kFailed;
         if (const auto exit = jwg::GuardInput(cmd.name, *name, *bytes, force))
             return *exit;
+        g->SetProgress(&progress);
         g->ReadTempBytes(*bytes);
     }
     const TJGdata* over = answerFile.empty() ? nullptr : &answer;

@@ -19,8 +19,13 @@ inline constexpr int32_t kAnswerColour = 0x40 + 0x60 * 256;
 // grown about their base points, unless drawn to scale.
 inline constexpr int kMinTextSize = 10;
 
+namespace jwg {
+class Progress;
+}
+
 struct SvgOptions {
     bool textToScale = false;  // every text at its true size, however small
+    jwg::Progress* progress = nullptr;  // told how far the drawing has come
 };
 
 // utf8 appended to out as XML or HTML text: & < > " escaped.

@@ -55,8 +55,8 @@ std::string Usage() {
         "jwg reads exchange files as the host writes them for an external\n"
         "transformation, and answers them. It never writes over a file\n"
         "that does not read as an exchange file (unless --force). FILE -\n"
-        "reads standard input. dump and place show their progress on a\n"
-        "terminal when they run longer than a second.\n"
+        "reads standard input. On a terminal, a command that runs longer\n"
+        "than a second shows its phase and percentage (run: its summary).\n"
         "\n"
         "commands:\n";
     for (const Subcommand& sub : kSubcommands) {

@@ -56,6 +56,27 @@ grep -aq 'jwg dump: writing [0-9]*%' "$work/tty.out" ||
   fail "no progress on the terminal: $(head -c 300 "$work/tty.out" | od -c | head)"
 tail -c 200 "$work/tty.out" | tr -d ' ' | grep -aq $'\r\r$' ||
   fail "the progress line is not erased: $(tail -c 100 "$work/tty.out" | od -c)"
+# Reading is shown by every command that reads an exchange file: the file
+# arrives on standard input after a moment, so that the command has run a
+# second when it starts to read.
+printf 'hd\r\n' >"$work/hd.txt"
+while IFS='|' read -r sub args; do
+  "$ptyrun" 0 0 '' -- bash -c "{ sleep 1.2; cat '$work/big/JWC_TEMP.TXT'; } |
+      '$jwg' $sub $args >'$work/out.bin'" \
+      >"$work/tty.out" || fail "jwg $sub on a terminal failed"
+  grep -aq "jwg $sub: reading [0-9]*%" "$work/tty.out" ||
+    fail "jwg $sub: no reading progress: $(head -c 300 "$work/tty.out" | od -c | head)"
+  # Erased (a summary may follow on standard error).
+  tr -d ' ' <"$work/tty.out" | grep -aq $'\r\r' ||
+    fail "jwg $sub: the progress line is not erased"
+done <<EOT
+dump|-
+reemit|-
+place|-
+svg|- -o $work/picture.svg
+check|-
+apply|- $work/hd.txt
+EOT
 "$jwg" dump "$work/big/JWC_TEMP.TXT" 2>"$work/err.txt" >/dev/null
 [ ! -s "$work/err.txt" ] || fail "progress on a file: $(head -c 100 "$work/err.txt" | od -c)"
-echo "progress: on the terminal, erased at the end; none on a file"
+echo "progress: on the terminal (dump writing; every command reading), erased at the end; none on a file"

@@ -489,6 +489,7 @@ if(NOT CMAKE_CROSSCOMPILING)
     "plain_start|1|launcher line 6: plain start returns at once.*「未実行」"
     "zc|1|launcher line 4: #zc declared, but the selection holds no cc lines"
     "bz|1|launcher line 4: #bz declared, but the selection holds no bz line"
+    "option|1|launcher line 4: #c asks the user for an option.*\nlauncher line 5: #f asks"
     "late|1|launcher line 3: #cd starts after the 10th byte"
     "other_lines|1|launcher line 2: not run: echo off\nlauncher line 8: not run: del tmp.txt"
     "hang|1|killed after the time limit"

@@ -488,6 +488,24 @@ public:
     virtual void Mistake(const TJwwWriteNote& note) = 0;
 };
 
+/// What a long call of the layer is doing when it tells a TJwwProgress.
+enum class TJwwStage {
+    Reading,     ///< ReadTempBytes or OpenTempFile; counted in bytes
+    Reemitting,  ///< S_EntAll or S_EntAllp; counted in entities
+};
+
+/// Told how far reading a file or re-emitting the container has come, for
+/// a tool that shows it (jwg on a terminal). Told every few thousand lines
+/// or every hundred entities and once at the end; it may do nothing.
+class TJwwProgress {
+public:
+    /// Releases the listener.
+    virtual ~TJwwProgress() = default;
+    /// `done` of `total` units of `stage`; `done` never goes back within
+    /// one call of the layer and reaches `total` when it ends.
+    virtual void Step(TJwwStage stage, int64_t done, int64_t total) = 0;
+};
+
 namespace jww {
 struct ReadRules;          // the reader's line rules (Reader.cpp)
 struct WriterStateAccess;  // the layer's own tests reach the writer state
@@ -555,6 +573,7 @@ private:
     bool w_Checked = false;
     TJwwWriteObserver* w_Observer = nullptr;
     bool w_ReadNoInit = false;
+    TJwwProgress* w_Progress = nullptr;  // told of long calls; may be null
 
 public:
     // Drawing header.
@@ -730,6 +749,11 @@ public:
     void SetCheckedMode(bool on, TJwwWriteObserver* observer = nullptr);
     /// Whether checked mode is on.
     bool CheckedMode() const { return w_Checked; }
+
+    /// Tells `progress` (null: nobody) how far reading and re-emission
+    /// have come; the container and the commands stay exactly as without
+    /// it. Kept by DataInit.
+    void SetProgress(TJwwProgress* progress) { w_Progress = progress; }
 
     // Reading the host's file.
 

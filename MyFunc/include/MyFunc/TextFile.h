@@ -40,6 +40,8 @@ public:
     TextEncoding encoding() const { return encoding_; }
     // The next block (replacing block's content); false when none is left.
     bool Next(std::u16string& block);
+    // The bytes not yet handed out as blocks.
+    size_t Left() const { return rest_.size(); }
 
 private:
     TextEncoding encoding_ = TextEncoding::Legacy;
