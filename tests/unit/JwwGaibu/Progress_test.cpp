@@ -12,14 +12,14 @@
 
 namespace {
 
-struct Step {
+struct Told {
     TJwwStage stage;
     int64_t done;
     int64_t total;
 };
 
 struct Recorder final : TJwwProgress {
-    std::vector<Step> steps;
+    std::vector<Told> steps;
     void Step(TJwwStage stage, int64_t done, int64_t total) override {
         steps.push_back({stage, done, total});
     }
@@ -29,7 +29,7 @@ struct Recorder final : TJwwProgress {
 void ExpectSteady(const Recorder& r, TJwwStage stage, int64_t total) {
     ASSERT_FALSE(r.steps.empty());
     int64_t last = 0;
-    for (const Step& s : r.steps) {
+    for (const Told& s : r.steps) {
         EXPECT_EQ(s.stage, stage);
         EXPECT_EQ(s.total, total);
         EXPECT_GE(s.done, last);
