@@ -71,7 +71,7 @@ if [ "${1:-}" != "--no-build" ]; then
   cmake --preset linux-release >/dev/null
   cmake --build --preset linux-release --target jwg jwgen >/dev/null
 fi
-[ -x "$JWG" ] && [ -x "$JWGEN" ] || { echo "build jwg and jwgen first" >&2; exit 1; }
+if [ ! -x "$JWG" ] || [ ! -x "$JWGEN" ]; then echo "build jwg and jwgen first" >&2; exit 1; fi
 mkdir -p "$OUT_DIR"
 
 RULES="$OUT_DIR/rules.tsv"
@@ -179,7 +179,9 @@ attribute() {
         }
         printf "%.0f\t%s\t%s\n", self[f], where, f > functions
       }
-      for (s in byStage) printf "%s\t%.0f\n", s, byStage[s]
+      for (s in byStage) { printf "%s\t%.0f\n", s, byStage[s]; sum += byStage[s] }
+      if (sum - total > total / 1000 || total - sum > total / 1000)
+        printf "bench-instructions: the stages hold %.0f of %.0f instructions\n", sum, total > "/dev/stderr"
       printf "total\t%.0f\n", total
     }'
 }
@@ -200,7 +202,7 @@ for run in "${RUNS[@]}"; do
   key="$cmd-$mix"
   file="$OUT_DIR/$mix-$COUNT.txt"
   answer="$OUT_DIR/$key.answer.txt"
-  [ -f "$file" ] || "$JWGEN" --seed "$SEED" --count "$COUNT" --mix "$mix" -o "$file" 2>/dev/null
+  "$JWGEN" --seed "$SEED" --count "$COUNT" --mix "$mix" -o "$file" 2>/dev/null
   # shellcheck disable=SC2086 # the command and its option are two words
   valgrind --tool=callgrind --callgrind-out-file="$OUT_DIR/$key.callgrind.out" \
     "$JWG" $args "$file" -o "$answer" >/dev/null 2>&1 ||
@@ -212,10 +214,11 @@ for run in "${RUNS[@]}"; do
   rm -f "$answer"
   callgrind_annotate --tree=caller --inclusive=no --threshold=100 --auto=no \
     "$OUT_DIR/$key.callgrind.out" >"$OUT_DIR/$key.tree.txt"
+  attribute "$OUT_DIR/$key.functions.tsv.tmp" <"$OUT_DIR/$key.tree.txt" >"$OUT_DIR/$key.stages.tsv"
   while IFS=$'\t' read -r stage n; do
     PER_LINE[$key|$stage]=$(awk -v n="$n" -v l="$lines" 'BEGIN { printf "%.0f", n / l }')
-    [ "$stage" = total ] && TOTAL[$key]=$n
-  done < <(attribute "$OUT_DIR/$key.functions.tsv.tmp" <"$OUT_DIR/$key.tree.txt")
+    if [ "$stage" = total ]; then TOTAL[$key]=$n; fi
+  done <"$OUT_DIR/$key.stages.tsv"
   sort -t$'\t' -k1,1nr "$OUT_DIR/$key.functions.tsv.tmp" >"$OUT_DIR/$key.functions.tsv"
   rm -f "$OUT_DIR/$key.functions.tsv.tmp"
   LINES[$key]=$lines
