@@ -33,27 +33,28 @@ JWG=${JWG:-$BUILD/jwg/jwg}
 JWGEN=${JWGEN:-$BUILD/bench/gen/jwgen}
 
 # The stages, in the order of a run, and the functions of each: an extended
-# regular expression matched against the demangled name with its arguments
-# and its [object]. The first rule that matches wins. Inlined code counts
-# where it was inlined (the reader's tokenising and its rules' record
-# filling are partly inside ReadLines, for one).
+# regular expression matched against the demangled name (anonymous
+# namespaces left out) with its arguments and its [object]; anchor it at
+# the start, or an argument's type matches too. The first rule that
+# matches wins. Inlined code counts where it was inlined (the reader's
+# tokenising is inside ReadLines, for one).
 RULE_STAGE=() RULE_MODE=() RULE_PATTERN=()
 rule() { RULE_STAGE+=("$1") RULE_MODE+=("$2") RULE_PATTERN+=("$3"); }
 #    stage                    mode  functions
-rule "read file"              tree '^plat::ReadFile|^jwg::ReadInput'
-rule "capacity pre-pass"      tree '^TJGdata::ReadTempBytes\(|CountKinds|^plat::PrefaultAhead'
-rule "decode CP932"           tree '^plat::(TextBlocks|AppendDecoded|.*Decode|.*HostCp932)|DecodeUtf8|Cp932Table'
-rule "line split + tokenise"  tree 'ReadLines\(|LineTokens::(Split|LineTokens)|Tokeni[sz]'
-rule "rule lookup"            tree 'FindRule\(|RuleFor|DispatchRule'
-rule "number parse"           tree '^TextTo(Float|Int)|LineTokens::(F|I|IFrom)\(|^jww::(Read|Parse)(Float|Int|Number)'
-rule "record fill"            tree '^jww::ReadRules::|ApplyLine|^TJGdata::SetEnt|^jww::(AppendEntity|GrowFor|Reserve)[<(]|^std::vector<TJwwEnt'
-rule "served base-point set"  tree 'BasePointSet|^RunPlacement\(|AddBasePoint'
-rule "command building"       tree '^TJGdata::(S_|Send|ReserveMem|CheckOneLine)|^TJwwLines::|NumberLine|IntLine|HexLine|Append(Float|Int)Text|^(jww::)?(Float|Int)ToText'
-rule "answer encode"          tree '^jww::(WriteAnswer|AnswerProducer)|^plat::(AppendEncoded|.*Encode|WriteFile)|^jwg::WriteOutput'
-rule "summary/teardown"       tree '^TJGdata::~TJGdata|^TJGdata::(DataFree|DataInit)|PointLines'
+rule "read file"              tree '^plat::ReadFile|^jwg::ReadInput\('
+rule "capacity pre-pass"      tree '^TJGdata::ReadTempBytes\(|^(jww::)?CountKinds|^plat::PrefaultAhead'
+rule "decode CP932"           tree '^plat::(TextBlocks|AppendDecoded|HostCp932|[A-Za-z]*Decode)|^(plat::)?DecodeUtf8'
+rule "line split + tokenise"  tree '^ReadLines\(|^LineTokens::(Split|LineTokens)\(|^(jww::)?[A-Za-z]*Tokeni[sz]e'
+rule "rule lookup"            tree '^FindRule\(|^(jww::)?[A-Za-z]*(RuleFor|DispatchRule)'
+rule "number parse"           tree '^TextTo(Float|Int)\(|^LineTokens::(F|I|IFrom)\(|^jww::(Read|Parse)(Float|Int|Number)'
+rule "record fill"            tree '^jww::ReadRules::|^ApplyLine\(|^TJGdata::SetEnt|^jww::(AppendEntity|GrowFor|Reserve)[<(]|^std::vector<TJwwEnt'
+rule "served base-point set"  tree '^TBasePointSet::|^RunPlacement\(|^AddBasePoint\('
+rule "command building"       tree '^TJGdata::(S_|Send|ReserveMem|CheckOneLine)|^TJwwLines::|^(jww::)?(NumberLine|IntLine|HexLine|Append(Float|Int)Text|(Float|Int)ToText)'
+rule "answer encode"          tree '^jww::(WriteAnswer|AnswerProducer)\(|^plat::(AppendEncoded|[A-Za-z]*Encode|WriteFile)|^jwg::WriteOutput\('
+rule "summary/teardown"       tree '^TJGdata::~TJGdata\(|^TJGdata::(DataFree|DataInit)\(|^PointLines\('
 rule "summary/teardown"       self '^Cmd(Place|Reemit)\('
-rule "other"                  tree 'Progress|^plat::EscDown|^jwg::(Parse|Command|Err)|^_dl_(lookup|relocate)|^_init|_GLOBAL__sub_I|^mi_|^plat::PreferLargeHeap|^__static_initialization'
-rule "other"                  self 'ld-linux'  # the loader, whose entry calls everything
+rule "other"                  tree '^TProgressLabel::|^jwg::Progress::|^plat::EscDown|^jwg::(Parse|Command|Err)|^_dl_(lookup|relocate)|^_init|^_GLOBAL__sub_I|^mi_|^plat::PreferLargeHeap|^__static_initialization'
+rule "other"                  self 'ld-linux[^]]*]$'  # the loader, whose entry calls everything
 
 # The runs: name, jwgen's mix, jwg's command, what a line is.
 RUNS=(
@@ -126,9 +127,12 @@ attribute() {
         }
       for (b in host)
         if (host[b] != "") { self[host[b]] += self[b]; self[b] = 0 }
-      for (f in known)
+      for (f in known) {
+        bare = f
+        gsub(/\(anonymous namespace\)::/, "", bare)
         for (i = 1; i <= nrules; i++)
-          if (f ~ rpat[i]) { stage[f] = rstage[i]; mode[f] = rmode[i]; break }
+          if (bare ~ rpat[i]) { stage[f] = rstage[i]; mode[f] = rmode[i]; break }
+      }
       # up[f, s]: the part of what f hands up that ends in stage s. A
       # function of mode tree keeps what it is handed; a helper, or a
       # function of mode self, hands it on to its callers in proportion to
