@@ -54,7 +54,7 @@ rule "answer encode"          tree '^jww::(WriteAnswer|AnswerProducer)\(|^plat::
 rule "summary/teardown"       tree '^TJGdata::~TJGdata\(|^TJGdata::(DataFree|DataInit)\(|^PointLines\('
 rule "summary/teardown"       self '^Cmd(Place|Reemit)\('
 rule "other"                  tree '^TProgressLabel::|^jwg::Progress::|^plat::EscDown|^jwg::(Parse|Command|Err)|^_dl_(lookup|relocate)|^_init|^_GLOBAL__sub_I|^mi_|^plat::PreferLargeHeap|^__static_initialization'
-rule "other"                  self 'ld-linux[^]]*]$'  # the loader, whose entry calls everything
+rule "other"                  self 'ld-linux[^[]*]$'  # the loader, whose entry calls everything
 
 # The runs: name, jwgen's mix, jwg's command, what a line is.
 RUNS=(
@@ -117,16 +117,16 @@ attribute() {
     }
     END {
       # Code that a library inlined from another source file is listed
-      # apart, without its object and without callers: it joins the one
-      # function of that name that has an object.
-      for (f in known) if (f !~ / \[[^]]*\]$/ && !(f in nin)) orphan[f] = 1
+      # apart, without its object and without callers: it joins the
+      # function of that name that has an object (the largest, if the
+      # name is in two objects).
+      for (f in known) if (f !~ / \[[^[]*\]$/ && !(f in nin)) orphan[f] = 1
       for (g in known)
-        if (match(g, / \[[^]]*\]$/) && (substr(g, 1, RSTART - 1) in orphan)) {
+        if (match(g, / \[[^[]*\]$/) && (substr(g, 1, RSTART - 1) in orphan)) {
           b = substr(g, 1, RSTART - 1)
-          host[b] = (b in host) ? "" : g
+          if (!(b in host) || self[g] > self[host[b]]) host[b] = g
         }
-      for (b in host)
-        if (host[b] != "") { self[host[b]] += self[b]; self[b] = 0 }
+      for (b in host) { self[host[b]] += self[b]; self[b] = 0 }
       for (f in known) {
         bare = f
         gsub(/\(anonymous namespace\)::/, "", bare)
