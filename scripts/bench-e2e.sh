@@ -119,7 +119,8 @@ for kind in $FILE_KINDS; do
       mv "$answer" "$answer.peer"
     done
     rm -f "$answer.peer"
-    PEER_NOTES+=("- $kind, $n entities: $note; $awk_name the faster")
+    if [ ${#PEERS[@]} -gt 1 ]; then note="$note; $awk_name the faster"; fi
+    PEER_NOTES+=("- $kind, $n entities: $note")
     PEER_NAME_OF[$kind|$n]=$awk_name
 
     cmds=("wc -l" "cat" "awk peer" "jwg place" "jwg reemit --curves")
