@@ -17,9 +17,10 @@
 # names belongs to the rule's stage. Every other function is a helper
 # (memcpy, the heap, a std::string member, ...): its instructions go to its
 # callers in proportion to what each call cost, up the call graph, until
-# they reach a named function. A rule of mode `self` keeps only the named
-# function's own instructions and lets its helpers' go further up (for a
-# command's driver, so that a helper no rule names is not hidden in it).
+# they reach a named function. A rule of mode `tree` keeps what its
+# helpers hand it; a rule of mode `self` keeps only the named function's
+# own instructions and lets its helpers' go further up (for a command's
+# driver, so that a helper no rule names is not hidden in it).
 # Whatever reaches the top without meeting a named function is reported as
 # "unassigned": when it grows, a rule is missing.
 set -euo pipefail
