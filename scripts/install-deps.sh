@@ -18,7 +18,7 @@ else
   packages=(
     ca-certificates cmake ninja-build g++ git libgtest-dev libbenchmark-dev valgrind
     g++-mingw-w64-x86-64-posix wine wine64 xvfb xdotool imagemagick x11-apps
-    qt6-base-dev fonts-ipafont fonts-wine locales zip unzip time gawk
+    qt6-base-dev fonts-ipafont fonts-wine locales zip unzip time gawk mawk
     libxml2-utils clang-14 libclang-rt-14-dev doxygen pkg-config libmimalloc-dev
     chromium
   )
