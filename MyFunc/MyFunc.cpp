@@ -500,6 +500,9 @@ void jww::AppendFloatText(std::u16string& out, double v) {
             AppendFourDecimals(out, v < 0.0, static_cast<uint64_t>(q));
             return;
         }
+    } else if (magnitude == 0.0) {  // also the usual angle; -0 too
+        out += u'0';
+        return;
     }
     AppendOtherForms(out, v);
 }
