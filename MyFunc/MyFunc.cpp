@@ -390,8 +390,9 @@ const char16_t* ReadDigits(const char16_t* p, const char16_t* end,
 // The host's usual number, a plain decimal of up to 15 digits with an
 // optional minus sign: the digits (below 2^53) and the power of ten (at
 // most 1e15, below 1e22) are both exact doubles, so one division rounds
-// correctly, to the same double as from_chars. False (v untouched) for
-// every other form.
+// correctly, to the same double as from_chars ("-0" gives -0, as the
+// general reading does). False (v untouched) for every other form:
+// spaces, a plus sign, an exponent, more digits.
 bool ReadPlainDecimal(std::u16string_view s, double& v) {
     const char16_t* p = s.data();
     const char16_t* const end = p + s.size();
