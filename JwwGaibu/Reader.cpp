@@ -109,8 +109,14 @@ private:
     }
     template <class T>
     T Watched(int k, T v, std::u16string_view text) const {
-        if (watch_ && v == 0 && !SpellsZero(text)) Unreadable(k);
+        if (watch_ && v == 0) [[unlikely]]
+            NoteUnlessZero(k, text);
         return v;
+    }
+    // Out of the numbers' way: most readings watch nothing.
+    [[gnu::noinline]] void NoteUnlessZero(int k,
+                                          std::u16string_view text) const {
+        if (!SpellsZero(text)) Unreadable(k);
     }
     // A number's text whose value is 0: digits 0 with signs, point,
     // exponent or hexadecimal mark ("0", "-0.0", "0E5", "$0").

@@ -3,13 +3,19 @@
 #include "MyFunc/MyFunc.h"
 
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "MyFunc/Platform.h"
+
+// The exact fast paths for the host's usual numbers, both ways, count on
+// one rounding per operation, with no wider precision in between.
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round each step");
 
 namespace {
 
@@ -140,27 +146,14 @@ bool FindShortDecimalBySearch(double magnitude, ShortDecimal& r) {
     return true;
 }
 
-// The same, trying the fewest decimals first: the host's coordinates
-// mostly have up to four, and a product that comes out as an exact
-// integer is nearly always the decimal. That guess is verified exactly
-// (the digits over the power of ten, both exact doubles, divide to the
-// nearest double of the decimal); where no guess holds, the search above
-// decides.
+// The same, trying the fewest decimals first (four, the host's usual,
+// were tried before AppendOtherForms): a product that comes out as an
+// exact integer is nearly always the decimal. That guess is verified
+// exactly (the digits over the power of ten, both exact doubles, divide
+// to the nearest double of the decimal); where no guess holds, the search
+// above decides.
 bool FindShortDecimal(double magnitude, ShortDecimal& r) {
     if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
-    // Four decimals first, the host's usual: any decimal that reads back
-    // is the rounding, and the writer drops the zeros of fewer decimals.
-    constexpr size_t kUsual = 4;
-    if (magnitude < 1e11) {
-        const double scaled = magnitude * kPow10[kUsual];
-        const auto q = static_cast<int64_t>(scaled);
-        if (static_cast<double>(q) == scaled &&
-            static_cast<double>(q) / kPow10[kUsual] == magnitude) {
-            r.q = q;
-            r.decimals = kUsual;
-            return true;
-        }
-    }
     for (size_t decimals = 0; decimals < kPow10.size(); ++decimals) {
         const double scaled = magnitude * kPow10[decimals];
         if (!(scaled < 1e15)) break;  // past 15 significant digits
@@ -229,6 +222,60 @@ char16_t* WriteShortDecimalBackwards(char16_t* end, ShortDecimal r) {
     return WriteDigitsBackwards(p, q);
 }
 
+// Writes n (below 10,000) as four digits, leading zeros included.
+void WriteFourDigits(char16_t* p, uint64_t n) {
+    const uint64_t high = n / 100;
+    const uint64_t low = n % 100;
+    std::memcpy(p, &kDigitPairs[high * 2], 2 * sizeof(char16_t));
+    std::memcpy(p + 2, &kDigitPairs[low * 2], 2 * sizeof(char16_t));
+}
+
+// How many digits n (below 10,000) has; 1 for 0.
+int DigitCount(uint64_t n) { return 1 + (n >= 10) + (n >= 100) + (n >= 1000); }
+
+// Writes n (below 10^12) so that it ends just before `end`, in blocks of
+// four digits; returns its first digit.
+char16_t* WriteWholeBackwards(char16_t* end, uint64_t n) {
+    if (n < 10'000) {
+        WriteFourDigits(end - 4, n);
+        return end - DigitCount(n);
+    }
+    WriteFourDigits(end - 4, n % 10'000);
+    n /= 10'000;
+    if (n < 10'000) {
+        WriteFourDigits(end - 8, n);
+        return end - 4 - DigitCount(n);
+    }
+    WriteFourDigits(end - 8, n % 10'000);
+    n /= 10'000;
+    WriteFourDigits(end - 12, n);
+    return end - 8 - DigitCount(n);
+}
+
+// Appends q / 10^4 (q below 10^15) in the plain form: the whole part,
+// and the four decimals without their trailing zeros, if any is not 0.
+void AppendFourDecimals(std::u16string& out, bool negative, uint64_t q) {
+    // "-", 11 digits, ".", 4 decimals: 17 units at most, appended as a
+    // block of 20 and cut back (a copy of a size known when compiling is
+    // made in place, without a call).
+    constexpr size_t kBlock = 20;
+    std::array<char16_t, 16 + kBlock> text{};
+    char16_t* const point = text.data() + 16;
+    const uint64_t whole = q / 10'000;
+    char16_t* begin = WriteWholeBackwards(point, whole);
+    if (negative) *--begin = u'-';
+    char16_t* end = point;
+    if (const uint64_t decimals = q - whole * 10'000; decimals != 0) {
+        *point = u'.';
+        WriteFourDigits(point + 1, decimals);
+        end = point + 5;
+        while (end[-1] == u'0') --end;  // stops at a digit that is not 0
+    }
+    const size_t size = out.size() + static_cast<size_t>(end - begin);
+    out.append(begin, kBlock);
+    out.resize(size);
+}
+
 // Writes the text form of v into buf (at least 32 chars); returns the end.
 char* FormatFloat(char* p, double v) {
     if (std::isnan(v)) {
@@ -268,6 +315,23 @@ char* FormatFloat(char* p, double v) {
         }
     }
     return p;
+}
+
+// Every number but the usual coordinate: a short decimal found by trying
+// decimals, else the 15-digit rounding. Kept out of the usual one's way.
+[[gnu::noinline]] void AppendOtherForms(std::u16string& out, double v) {
+    ShortDecimal r;
+    if (v != 0.0 && FindShortDecimal(std::fabs(v), r)) {
+        std::array<char16_t, 40> text;
+        char16_t* const end = text.data() + text.size();
+        char16_t* begin = WriteShortDecimalBackwards(end, r);
+        if (v < 0.0) *--begin = u'-';
+        out.append(begin, end);
+        return;
+    }
+    std::array<char, 40> buf{};
+    char* end = FormatFloat(buf.data(), v);
+    AppendAscii(out, buf.data(), end);
 }
 
 }  // namespace
@@ -311,40 +375,54 @@ void jww::AppendIntText(std::u16string& out, int32_t v) {
 
 namespace {
 
+// Reads decimal digits from p on while there are; adds them to `digits`;
+// returns the first unit that is no digit, or `end`.
+const char16_t* ReadDigits(const char16_t* p, const char16_t* end,
+                           int64_t& digits) {
+    for (; p != end; ++p) {
+        const auto d = static_cast<uint32_t>(*p) - u'0';
+        if (d > 9) break;
+        digits = digits * 10 + d;
+    }
+    return p;
+}
+
 // The host's usual number, a plain decimal of up to 15 digits with an
-// optional minus sign, read in one pass: the digits and the power of ten
-// are both exact doubles, so one division rounds correctly, to the same
-// double as from_chars. False (v untouched) for every other form.
+// optional minus sign: the digits (below 2^53) and the power of ten (at
+// most 1e15, below 1e22) are both exact doubles, so one division rounds
+// correctly, to the same double as from_chars ("-0" gives -0, as the
+// general reading does). False (v untouched) for every other form:
+// spaces, a plus sign, an exponent, more digits.
 bool ReadPlainDecimal(std::u16string_view s, double& v) {
     const char16_t* p = s.data();
     const char16_t* const end = p + s.size();
     const bool negative = p != end && *p == u'-';
     if (negative) ++p;
-    uint64_t digits = 0;  // past 15 digits it may wrap; not used then
-    const char16_t* const first = p;
-    while (p != end && static_cast<char16_t>(*p - u'0') < 10)
-        digits = digits * 10 + static_cast<uint64_t>(*p++ - u'0');
-    size_t count = static_cast<size_t>(p - first);
+    const auto length = static_cast<size_t>(end - p);
+    if (length > 16) return false;  // past 15 digits and a point
+
+    // 1 to 15 digits: with a point, length - 1 of them (at most 15 by the
+    // test above); without one, length.
+    int64_t digits = 0;
+    p = ReadDigits(p, end, digits);
     size_t decimals = 0;
     if (p != end && *p == u'.') {
-        const char16_t* const fraction = ++p;
-        while (p != end && static_cast<char16_t>(*p - u'0') < 10)
-            digits = digits * 10 + static_cast<uint64_t>(*p++ - u'0');
+        const char16_t* const fraction = p + 1;
+        p = ReadDigits(fraction, end, digits);
         decimals = static_cast<size_t>(p - fraction);
-        count += decimals;
+        if (length == 1) return false;
+    } else if (length == 0 || length == 16) {
+        return false;
     }
-    if (p != end || count == 0 || count > 15) return false;
+    if (p != end) return false;
     const double magnitude = static_cast<double>(digits) / kPow10[decimals];
     v = negative ? -magnitude : magnitude;
     return true;
 }
 
-}  // namespace
-
-double TextToFloat(std::u16string_view s) {
-    double v = 0.0;
-    if (ReadPlainDecimal(s, v)) return v;
-
+// Every form but the plain decimal: spaces, a plus sign, more digits, an
+// exponent; the value from from_chars. Kept out of the fast path's way.
+[[gnu::noinline]] double ReadOtherForms(std::u16string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == u' ') ++i;
     bool negative = false;
@@ -382,9 +460,18 @@ double TextToFloat(std::u16string_view s) {
     }
     for (size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(s[start + k]);
 
+    double v = 0.0;
     auto res = std::from_chars(buf, buf + len, v);
     if (res.ec != std::errc() || res.ptr != buf + len) return 0.0;
     return negative ? -v : v;
+}
+
+}  // namespace
+
+double TextToFloat(std::u16string_view s) {
+    double v = 0.0;
+    if (ReadPlainDecimal(s, v)) return v;
+    return ReadOtherForms(s);
 }
 
 double TextToFloat(const std::u16string& s) {
@@ -402,19 +489,23 @@ std::u16string FloatToText(double v) {
 }
 
 void jww::AppendFloatText(std::u16string& out, double v) {
-    // The usual coordinate: written straight into the line.
-    ShortDecimal r;
-    if (v != 0.0 && FindShortDecimal(std::fabs(v), r)) {
-        std::array<char16_t, 40> text;
-        char16_t* const end = text.data() + text.size();
-        char16_t* begin = WriteShortDecimalBackwards(end, r);
-        if (v < 0.0) *--begin = u'-';
-        out.append(begin, end);
+    const double magnitude = std::fabs(v);
+    // The host's usual coordinate, at most four decimals, written without
+    // a loop. The nearest number of ten-thousandths is verified exactly
+    // (both it and 1e4 are exact doubles, the division rounds once): a
+    // decimal of at most 15 digits that reads back as the magnitude is its
+    // 15-digit rounding, as no other such decimal reads back as it.
+    if (magnitude >= 1e-4 && magnitude < 1e11) {
+        const auto q = static_cast<int64_t>(magnitude * 1e4 + 0.5);
+        if (static_cast<double>(q) / 1e4 == magnitude) {
+            AppendFourDecimals(out, v < 0.0, static_cast<uint64_t>(q));
+            return;
+        }
+    } else if (magnitude == 0.0) {  // also the usual angle; -0 too
+        out += u'0';
         return;
     }
-    std::array<char, 40> buf{};
-    char* end = FormatFloat(buf.data(), v);
-    AppendAscii(out, buf.data(), end);
+    AppendOtherForms(out, v);
 }
 
 double PointDistance(double x1, double y1, double x2, double y2) {

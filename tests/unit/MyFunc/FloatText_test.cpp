@@ -120,6 +120,32 @@ TEST(FloatToText, GivesWhatTheRuleGivesOnManyValues) {
     EXPECT_GT(plain, 400'000u);  // the fast road's window is well covered
 }
 
+// The host's usual coordinates (up to four decimals) have a road of their
+// own, in blocks of four digits, appended to the line as one block and
+// cut back: its edges give what the rule gives, behind lines of every
+// length (the line's buffer grows at different points).
+TEST(FloatToText, UsualCoordinatesAtTheEdgesOfTheirRoad) {
+    const double edges[] = {
+        1E-4,        0.0005,          0.001,   0.01,        0.5,
+        0.9999,      1.0,             9.0001,  9999.9999,   10000.0,
+        10000.0001,  -4495.5712,      12.3,    1234.5,      99999999.9999,
+        100000000.0, 100000000.0001,  1E10,    99999999999.9999,
+        1E11,        123456789012.5,  0.1 + 0.2, 1.00005,   2.0 / 3.0};
+    for (const double edge : edges) {
+        double v = edge;
+        for (int step = 0; step < 3; ++step, v = std::nextafter(v, INFINITY))
+            for (const double w : {v, -v})
+                for (size_t line = 0; line < 24; line += 5) {
+                    std::u16string out(line, u'x');
+                    jww::AppendFloatText(out, w);
+                    ASSERT_EQ(out.substr(0, line), std::u16string(line, u'x'));
+                    const std::u16string text = out.substr(line);
+                    ASSERT_EQ(std::string(text.begin(), text.end()), RuleText(w))
+                        << std::hexfloat << w << " behind " << line;
+                }
+    }
+}
+
 // The rule's own examples, for the reference itself.
 TEST(FloatToText, ReferenceFollowsTheRuleExamples) {
     EXPECT_EQ(RuleText(999999999999999.9), "1E15");

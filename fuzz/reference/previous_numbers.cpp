@@ -1,0 +1,396 @@
+// The number conversions as they were before the fast paths for the
+// host's usual decimals: kept unchanged as the reference that the
+// differential fuzz target (numbers_differential_fuzz) holds today's
+// conversions to. Frozen: do not edit, except to keep it compiling.
+#include "fuzz/reference/previous_numbers.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace previous_numbers {
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Value of a hexadecimal digit, or -1.
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+// Hexadecimal digits after a prefix: at least one, at most 32 bits.
+int32_t ReadHex(std::u16string_view s, size_t i, bool negative) {
+    if (i >= s.size()) return 0;
+    uint32_t v = 0;
+    for (; i < s.size(); ++i) {
+        int d = HexValue(s[i]);
+        if (d < 0 || v > 0x0FFFFFFFu) return 0;
+        v = v * 16 + static_cast<uint32_t>(d);
+    }
+    if (negative) v = 0u - v;
+    return static_cast<int32_t>(v);  // modular since C++20
+}
+
+// Decimal digits only, within the 32-bit range.
+int32_t ReadDec(std::u16string_view s, size_t i, bool negative) {
+    if (i >= s.size()) return 0;
+    const uint64_t limit = negative ? 2147483648u : 2147483647u;
+    uint64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (!IsDigit(s[i])) return 0;
+        v = v * 10 + static_cast<uint64_t>(s[i] - u'0');
+        if (v > limit) return 0;
+    }
+    return static_cast<int32_t>(negative ? 0u - v : v);
+}
+
+// Appends ASCII text as UTF-16 code units.
+void AppendAscii(std::u16string& out, const char* first, const char* last) {
+    // Widened in place: append(first, last) would build a temporary
+    // string of the other character type first.
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(last - first));
+    for (char16_t* p = out.data() + at; first != last; ++first, ++p)
+        *p = *first;
+}
+
+// The significant digits and decimal exponent of |v| rounded to 15
+// digits: |v| = 0.d1...dn x 10^E, trailing zeros dropped.
+struct Digits15 {
+    std::array<char, 15> d{};
+    int n = 0;
+    int E = 0;
+};
+
+Digits15 RoundTo15(double magnitude) {
+    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde+XX".
+    std::array<char, 40> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                             std::chars_format::scientific, 17);
+    std::array<char, 18> dig{};
+    dig[0] = buf[0];
+    for (int k = 1; k < 18; ++k) dig[k] = buf[k + 1];  // skip the "."
+    int exp10 = 0;
+    const char* e = buf.data() + 20;  // the exponent's sign, after "e"
+    const bool expNeg = *e == '-';
+    std::from_chars(e + 1, res.ptr, exp10);
+    if (expNeg) exp10 = -exp10;
+
+    Digits15 r;
+    r.E = exp10 + 1;
+    for (int k = 0; k < 15; ++k) r.d[k] = dig[k];
+    if (dig[15] >= '5') {  // half-up on the 16th digit, carry to the left
+        int k = 14;
+        while (k >= 0 && r.d[k] == '9') r.d[k--] = '0';
+        if (k >= 0) {
+            ++r.d[k];
+        } else {
+            r.d[0] = '1';  // 999... became 1000..., one place higher
+            ++r.E;
+        }
+    }
+    r.n = 15;
+    while (r.n > 1 && r.d[r.n - 1] == '0') --r.n;
+    return r;
+}
+
+// Powers of ten up to 1e19, every one exact in a double.
+constexpr std::array<double, 20> kPow10 = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+// A decimal of at most 15 significant digits: q / 10^decimals.
+struct ShortDecimal {
+    int64_t q = 0;
+    size_t decimals = 0;
+};
+
+// The fast road to RoundTo15 for the usual coordinates: when a decimal of
+// at most 15 significant digits reads back as exactly `magnitude`, that
+// decimal is its 15-digit rounding (every such decimal survives the trip
+// through a double). Found with one multiplication and one division
+// instead of a 17-digit conversion. False when the slow road must decide:
+// outside 1e-4 ... 1e15, or when no such decimal exists.
+bool FindShortDecimalBySearch(double magnitude, ShortDecimal& r) {
+    // Decimals that leave 15 significant digits. A misjudged power at a
+    // boundary costs one digit (fine) or overflows 15 digits (refused).
+    size_t decimals = 0;
+    if (magnitude >= 1.0) {
+        size_t intDigits = 1;
+        while (intDigits < 15 && magnitude >= kPow10[intDigits]) ++intDigits;
+        decimals = 15 - intDigits;
+    } else {
+        size_t zeros = 0;  // zeros between the point and the first digit
+        while (magnitude * kPow10[zeros + 1] < 1.0) ++zeros;
+        decimals = 15 + zeros;
+    }
+    const double scaled = magnitude * kPow10[decimals];
+    if (!(scaled < 1e15)) return false;
+    const int64_t q = std::llround(scaled);
+    if (q >= 1'000'000'000'000'000 ||
+        static_cast<double>(q) / kPow10[decimals] != magnitude)
+        return false;
+    r.q = q;
+    r.decimals = decimals;
+    return true;
+}
+
+// The same, trying the fewest decimals first: the host's coordinates
+// mostly have up to four, and a product that comes out as an exact
+// integer is nearly always the decimal. That guess is verified exactly
+// (the digits over the power of ten, both exact doubles, divide to the
+// nearest double of the decimal); where no guess holds, the search above
+// decides.
+bool FindShortDecimal(double magnitude, ShortDecimal& r) {
+    if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+    // Four decimals first, the host's usual: any decimal that reads back
+    // is the rounding, and the writer drops the zeros of fewer decimals.
+    constexpr size_t kUsual = 4;
+    if (magnitude < 1e11) {
+        const double scaled = magnitude * kPow10[kUsual];
+        const auto q = static_cast<int64_t>(scaled);
+        if (static_cast<double>(q) == scaled &&
+            static_cast<double>(q) / kPow10[kUsual] == magnitude) {
+            r.q = q;
+            r.decimals = kUsual;
+            return true;
+        }
+    }
+    for (size_t decimals = 0; decimals < kPow10.size(); ++decimals) {
+        const double scaled = magnitude * kPow10[decimals];
+        if (!(scaled < 1e15)) break;  // past 15 significant digits
+        const auto q = static_cast<int64_t>(scaled);
+        if (static_cast<double>(q) != scaled) continue;
+        if (static_cast<double>(q) / kPow10[decimals] != magnitude) break;
+        r.q = q;
+        r.decimals = decimals;
+        return true;
+    }
+    return FindShortDecimalBySearch(magnitude, r);
+}
+
+// "00" to "99": two digits per step.
+constexpr std::array<char16_t, 200> kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+        pairs[2 * k] = static_cast<char16_t>(u'0' + k / 10);
+        pairs[2 * k + 1] = static_cast<char16_t>(u'0' + k % 10);
+    }
+    return pairs;
+}();
+
+// Writes two digits of q (its last two) before p.
+char16_t* WritePair(char16_t* p, uint64_t twoDigits) {
+    p -= 2;
+    p[0] = kDigitPairs[twoDigits * 2];
+    p[1] = kDigitPairs[twoDigits * 2 + 1];
+    return p;
+}
+
+// Writes the decimal digits of q backwards so that they end just before
+// p; returns the first one.
+char16_t* WriteDigitsBackwards(char16_t* p, uint64_t q) {
+    for (; q >= 100; q /= 100) p = WritePair(p, q % 100);
+    if (q >= 10) return WritePair(p, q);
+    *--p = static_cast<char16_t>(u'0' + q);
+    return p;
+}
+
+// Writes r backwards so that it ends just before `end`; returns its first
+// character. Within 1e-4 ... 1e15 the text form is always the plain one:
+// no exponent, trailing zeros of the fraction dropped, "0" before a point
+// with no whole part.
+char16_t* WriteShortDecimalBackwards(char16_t* end, ShortDecimal r) {
+    uint64_t q = static_cast<uint64_t>(r.q);
+    size_t decimals = r.decimals;
+    if (decimals >= 4 && q % 10000 == 0) {  // a whole number, mostly
+        q /= 10000;
+        decimals -= 4;
+    }
+    while (decimals > 0 && q % 10 == 0) {
+        q /= 10;
+        --decimals;
+    }
+    char16_t* p = end;
+    if (decimals > 0) {
+        for (size_t d = decimals; d >= 2; d -= 2, q /= 100)
+            p = WritePair(p, q % 100);
+        if (decimals % 2 != 0) {
+            *--p = static_cast<char16_t>(u'0' + q % 10);
+            q /= 10;
+        }
+        *--p = u'.';
+    }
+    return WriteDigitsBackwards(p, q);
+}
+
+// Writes the text form of v into buf (at least 32 chars); returns the end.
+char* FormatFloat(char* p, double v) {
+    if (std::isnan(v)) {
+        for (char c : std::string_view("NAN")) *p++ = c;
+        return p;
+    }
+    if (std::signbit(v) && v != 0.0) *p++ = '-';
+    if (std::isinf(v)) {
+        for (char c : std::string_view("INF")) *p++ = c;
+        return p;
+    }
+    if (v == 0.0) {
+        *p++ = '0';
+        return p;
+    }
+    const Digits15 r = RoundTo15(std::fabs(v));
+    if (r.E > 15 || r.E < -3) {
+        *p++ = r.d[0];
+        if (r.n > 1) {
+            *p++ = '.';
+            for (int k = 1; k < r.n; ++k) *p++ = r.d[k];
+        }
+        *p++ = 'E';
+        const int x = r.E - 1;
+        if (x < 0) *p++ = '-';
+        p = std::to_chars(p, p + 8, x < 0 ? -x : x).ptr;
+    } else if (r.E <= 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int k = 0; k < -r.E; ++k) *p++ = '0';
+        for (int k = 0; k < r.n; ++k) *p++ = r.d[k];
+    } else {
+        for (int k = 0; k < r.E; ++k) *p++ = k < r.n ? r.d[k] : '0';
+        if (r.n > r.E) {
+            *p++ = '.';
+            for (int k = r.E; k < r.n; ++k) *p++ = r.d[k];
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+int32_t TextToInt(std::u16string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i >= s.size()) return 0;
+    if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X')
+        return ReadHex(s, i + 1, negative);
+    if (s[i] == u'0' && i + 1 < s.size() &&
+        (s[i + 1] == u'x' || s[i + 1] == u'X'))
+        return ReadHex(s, i + 2, negative);
+    return ReadDec(s, i, negative);
+}
+
+void AppendIntText(std::u16string& out, int32_t v) {
+    std::array<char, 16> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    AppendAscii(out, buf.data(), res.ptr);
+}
+
+namespace {
+
+// The host's usual number, a plain decimal of up to 15 digits with an
+// optional minus sign, read in one pass: the digits and the power of ten
+// are both exact doubles, so one division rounds correctly, to the same
+// double as from_chars. False (v untouched) for every other form.
+bool ReadPlainDecimal(std::u16string_view s, double& v) {
+    const char16_t* p = s.data();
+    const char16_t* const end = p + s.size();
+    const bool negative = p != end && *p == u'-';
+    if (negative) ++p;
+    uint64_t digits = 0;  // past 15 digits it may wrap; not used then
+    const char16_t* const first = p;
+    while (p != end && static_cast<char16_t>(*p - u'0') < 10)
+        digits = digits * 10 + static_cast<uint64_t>(*p++ - u'0');
+    size_t count = static_cast<size_t>(p - first);
+    size_t decimals = 0;
+    if (p != end && *p == u'.') {
+        const char16_t* const fraction = ++p;
+        while (p != end && static_cast<char16_t>(*p - u'0') < 10)
+            digits = digits * 10 + static_cast<uint64_t>(*p++ - u'0');
+        decimals = static_cast<size_t>(p - fraction);
+        count += decimals;
+    }
+    if (p != end || count == 0 || count > 15) return false;
+    const double magnitude = static_cast<double>(digits) / kPow10[decimals];
+    v = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
+double TextToFloat(std::u16string_view s) {
+    double v = 0.0;
+    if (ReadPlainDecimal(s, v)) return v;
+
+    size_t i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i >= s.size()) return 0.0;
+
+    // Grammar: digits ["." digits] [("E"|"e") [sign] digits], nothing else.
+    const size_t start = i;
+    size_t mantissaDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++mantissaDigits;
+    }
+    if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
+        ++i;
+        if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) ++i;
+        size_t expDigits = 0;
+        while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+        if (expDigits == 0) return 0.0;
+    }
+    if (i != s.size() || mantissaDigits == 0) return 0.0;
+
+    // An ASCII copy for from_chars; long texts (rare) use the heap.
+    const size_t len = s.size() - start;
+    std::array<char, 64> small{};
+    std::string large;
+    char* buf = small.data();
+    if (len > small.size()) {
+        large.resize(len);
+        buf = large.data();
+    }
+    for (size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(s[start + k]);
+
+    auto res = std::from_chars(buf, buf + len, v);
+    if (res.ec != std::errc() || res.ptr != buf + len) return 0.0;
+    return negative ? -v : v;
+}
+
+
+void AppendFloatText(std::u16string& out, double v) {
+    // The usual coordinate: written straight into the line.
+    ShortDecimal r;
+    if (v != 0.0 && FindShortDecimal(std::fabs(v), r)) {
+        std::array<char16_t, 40> text;
+        char16_t* const end = text.data() + text.size();
+        char16_t* begin = WriteShortDecimalBackwards(end, r);
+        if (v < 0.0) *--begin = u'-';
+        out.append(begin, end);
+        return;
+    }
+    std::array<char, 40> buf{};
+    char* end = FormatFloat(buf.data(), v);
+    AppendAscii(out, buf.data(), end);
+}
+
+}  // namespace previous_numbers
