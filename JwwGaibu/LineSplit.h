@@ -56,8 +56,10 @@ public:
 private:
     const char16_t* s_;
     std::size_t n_;
-    std::size_t base_;    // where the window of stops begins
-    uint64_t bits_ = 0;   // bit k: a stop at base_ + k (or the text's end)
+    // The window of stops: bit k stands for the unit at base_ + k, set for
+    // a stop and for every place at or beyond the text's end.
+    std::size_t base_;
+    uint64_t bits_ = ~uint64_t{0};
 };
 
 using LineSplitter = BasicLineSplitter<kBestScan>;
