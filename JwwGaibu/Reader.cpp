@@ -26,6 +26,10 @@
 #include "MyFunc/TextFile.h"
 #include "MyFunc/Utf.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using jww::kMaxTokens;
@@ -44,10 +48,15 @@ public:
         jww::LineSplitter splitter(text);
         Split(splitter, text, pos);
     }
-    // A line of a text whose lines one splitter reads in order.
-    LineTokens(jww::LineSplitter& splitter, std::u16string_view text,
-               size_t pos, bool watch)
-        : watch_(watch) {
+    // No line yet: the lines of a text are read into it one after the
+    // other (Read), so that a line pays for no construction.
+    explicit LineTokens(bool watch) : watch_(watch) {}
+    // The line at `pos` of the text whose lines the splitter reads in order.
+    void Read(jww::LineSplitter& splitter, std::u16string_view text,
+              size_t pos) {
+        unreadable_.clear();
+        outOfRange_ = -1;
+        digitsIgnored_ = -1;
         Split(splitter, text, pos);
     }
     LineTokens(const LineTokens&) = delete;
@@ -164,6 +173,29 @@ struct KindCounts {
     size_t entities = 0;  // lines that may append an entity
 };
 
+// Calls line(at) with the start of every line of bytes that holds a byte,
+// in order: the first, and each after a line feed.
+template <class Line>
+void ForEachLineStart(std::string_view bytes, Line line) {
+    const char* const p = bytes.data();
+    const size_t n = bytes.size();
+    if (n > 0) line(size_t{0});
+    size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; n - i >= 16; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        for (auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+             feeds != 0; feeds &= feeds - 1) {
+            const size_t at = i + static_cast<size_t>(std::countr_zero(feeds)) + 1;
+            if (at < n) line(at);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\n' && i + 1 < n) line(i + 1);
+}
+
 KindCounts CountKinds(std::string_view bytes) {
     KindCounts k;
     size_t cs = 0, msg = 0;  // a dimension is a "cs" text after a "msg"
@@ -175,11 +207,11 @@ KindCounts CountKinds(std::string_view bytes) {
             if (kinds.size() > 1) k.shared[kind] = true;
         }
     };
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const char c0 = *p;
-        const char c1 = p + 1 < end ? p[1] : '\0';
+    const char* const p = bytes.data();
+    const size_t n = bytes.size();
+    ForEachLineStart(bytes, [&](size_t at) {
+        const char c0 = p[at];
+        const char c1 = at + 1 < n ? p[at + 1] : '\0';
         switch (c0) {
             case 'c':
                 if (c1 == 'i') {
@@ -227,10 +259,7 @@ KindCounts CountKinds(std::string_view bytes) {
             default:
                 break;
         }
-        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        if (!lf) break;
-        p = static_cast<const char*>(lf) + 1;
-    }
+    });
     k.byKind[JwwKind::Dim] = std::min(cs, msg);
     k.shared[JwwKind::Dim] = true;
     k.shared[JwwKind::Text] = k.byKind[JwwKind::Dim] > 0;  // a "cs" of each
@@ -887,12 +916,15 @@ constexpr RuleIndex BuildRuleIndex() {
             else if (rule.code[0] == a)
                 first |= uint64_t{1} << r;
         }
+        const uint8_t anyList = listOf(any);
         for (size_t b = 0; b < kUnitSlots; ++b) {
             uint64_t rules = any;
-            for (size_t r = 0; r < kRuleCount; ++r)
-                if ((first >> r & 1) != 0 && CanTake(kRules[r], a, b))
-                    rules |= uint64_t{1} << r;
-            index.list[a * kUnitSlots + b] = listOf(rules);
+            for (uint64_t f = first; f != 0; f &= f - 1) {
+                const int r = std::countr_zero(f);
+                if (CanTake(kRules[r], a, b)) rules |= uint64_t{1} << r;
+            }
+            index.list[a * kUnitSlots + b] =
+                rules == any ? anyList : listOf(rules);
         }
     }
     return index;
@@ -1053,10 +1085,10 @@ void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
 // ends the text (false then).
 bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
     jww::LineSplitter splitter(text);
+    LineTokens tokens(watch != nullptr);
     size_t pos = 0;
     while (pos < text.size()) {
-        const LineTokens tokens(splitter, text, pos,
-                                watch != nullptr);
+        tokens.Read(splitter, text, pos);
         const size_t end = tokens.End();
         if (watch)
             ApplyWatchedLine(g, tokens, text.substr(pos, end - pos), *watch);

@@ -3,7 +3,7 @@
 # bounded time, one after the other, on a copy of its seed corpus under
 # build/fuzz/run/ (the corpus in fuzz/corpus/ is never modified).
 #   bash scripts/fuzz.sh [seconds-per-target] [target ...]
-# Default: 60 s for each of the four targets; 0 runs each seed input once
+# Default: 60 s for each of the five targets; 0 runs each seed input once
 # and does no fuzzing. Fails when any target finds a
 # crash, a failed check, a leak, a timeout (10 s for one input) or an
 # out-of-memory (2 GB); the input that did it is kept in
@@ -13,14 +13,15 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reader numbers settings roundtrip)
+[ ${#targets[@]} -gt 0 ] || targets=(reader numbers settings roundtrip
+                                     tokens_differential)
 
 # Longest input per target: whole exchange files for the reader, a few
 # round trips' worth for the round trip, short texts for the rest.
 declare -A max_len=([reader]=16384 [roundtrip]=4096 [numbers]=128
-                    [settings]=512)
+                    [settings]=512 [tokens_differential]=4096)
 declare -A dict=([reader]=reader [roundtrip]=reader [numbers]=numbers
-                 [settings]=numbers)
+                 [settings]=numbers [tokens_differential]=reader)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

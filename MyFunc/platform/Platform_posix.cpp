@@ -211,7 +211,15 @@ public:
     void Decode(std::string_view bytes, std::u16string& out, size_t at) const {
         const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
         const size_t n = bytes.size();
-        if (out.size() < at + n) out.resize(at + n);  // a unit per byte at most
+        if (out.size() < at + n) {  // a unit per byte at most
+            if (out.capacity() < at + n) {
+                // Not the units to be replaced: they would be copied. Room
+                // to spare for a next block a little longer than this one.
+                out.resize(at);
+                out.reserve(at + n + n / 8);
+            }
+            out.resize(at + n);
+        }
         char16_t* p = out.data() + at;
         size_t i = 0;
         while (i < n) {
