@@ -121,7 +121,8 @@ LineSplit BasicLineSplitter<W>::Split(std::size_t pos, TokenSpan* tokens,
         }
     };
     LineSplit r;
-    int cur = 0;
+    TokenSpan* tok = tokens;  // the current token
+    TokenSpan* const last = tokens + (kMaxTokens - 1);
     std::size_t i = pos;
     for (;;) {
         while (i < n && s[i] == u' ') ++i;  // no empty tokens from spaces
@@ -129,14 +130,14 @@ LineSplit BasicLineSplitter<W>::Split(std::size_t pos, TokenSpan* tokens,
         i = next(i);
         const char16_t c = i < n ? s[i] : u'\0';
         if (c == u' ') {
-            tokens[cur] = {s + start, i - start};
+            *tok = {s + start, i - start};
             // A space after a token: the next token, unless only spaces
             // and the line's end follow (a last empty token still counts).
-            if (cur + 1 == kMaxTokens) {
+            if (tok == last) {
                 r.end = lineEnd(i);
                 break;
             }
-            ++cur;
+            ++tok;
             ++i;
             continue;
         }
@@ -144,25 +145,25 @@ LineSplit BasicLineSplitter<W>::Split(std::size_t pos, TokenSpan* tokens,
             // The rest of the line joins the token, the mark itself not.
             r.end = lineEnd(i + 1);
             if (i == start) {
-                tokens[cur] = {s + i + 1, r.end - i - 1};
+                *tok = {s + i + 1, r.end - i - 1};
             } else {
                 r.joinedAt = start - pos;
                 joined.assign(s + start, i - start);
                 joined.append(s + i + 1, r.end - i - 1);
-                tokens[cur] = {joined.data(), joined.size()};
+                *tok = {joined.data(), joined.size()};
             }
             break;
         }
         if (c == u'=') {
             r.end = lineEnd(i + 1);
-            tokens[cur] = {s + start, r.end - start};
+            *tok = {s + start, r.end - start};
             break;
         }
-        tokens[cur] = {s + start, i - start};  // the line's end
+        *tok = {s + start, i - start};  // the line's end
         r.end = i;
         break;
     }
-    r.count = cur + 1;
+    r.count = static_cast<int>(tok - tokens) + 1;
     base_ = base;
     bits_ = bits;
     return r;
