@@ -56,10 +56,12 @@ uint32_t StopBits<ScanWith::Sse2>(const char16_t* p) {
         return _mm_sub_epi16(v, _mm_subs_epu16(v, ff));
     };
     const __m128i b = _mm_packus_epi16(byteOrFF(p), byteOrFF(p + 8));
-    const auto is = [&b](char c) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(c)); };
+    const auto is = [&b](char c) {
+        return _mm_cmpeq_epi8(b, _mm_set1_epi8(c));
+    };
     // The space (20) and the double quote mark (22) differ in one bit.
-    const __m128i spaceOrQuote = _mm_cmpeq_epi8(
-        _mm_or_si128(b, _mm_set1_epi8(2)), _mm_set1_epi8('"'));
+    const __m128i spaceOrQuote =
+        _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(2)), _mm_set1_epi8('"'));
     const __m128i stops =
         _mm_or_si128(_mm_or_si128(_mm_or_si128(is('\0'), is('\n')),
                                   _mm_or_si128(is('\r'), is('='))),
@@ -72,7 +74,8 @@ uint32_t StopBits<ScanWith::Sse2>(const char16_t* p) {
 // lowest; the units beyond the text count as stops, so that a scan always
 // ends inside a window. Not inlined: its constants would cost every token.
 template <ScanWith W>
-[[gnu::noinline]] uint64_t StopWindow(const char16_t* s, std::size_t n, std::size_t at) {
+[[gnu::noinline]] uint64_t StopWindow(const char16_t* s, std::size_t n,
+                                      std::size_t at) {
     const std::size_t left = n - at;
     uint64_t bits = 0;
     if (left >= kWindow) {

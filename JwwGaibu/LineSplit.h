@@ -21,8 +21,8 @@ struct TokenSpan {
 
 // Where one split ended.
 struct LineSplit {
-    int count = 0;         // tokens set, 1 to kMaxTokens
-    std::size_t end = 0;   // the line's CR, LF or NUL in the text, or its end
+    int count = 0;        // tokens set, 1 to kMaxTokens
+    std::size_t end = 0;  // the line's CR, LF or NUL in the text, or its end
     std::size_t joinedAt = 0;  // where a joined token begins in the line
 };
 

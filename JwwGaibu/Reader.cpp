@@ -184,10 +184,13 @@ void ForEachLineStart(std::string_view bytes, Line line) {
 #if defined(__SSE2__) || defined(_M_X64)
     const __m128i lf = _mm_set1_epi8('\n');
     for (; n - i >= 16; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        for (auto feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        const __m128i v =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        for (auto feeds = static_cast<unsigned>(
+                 _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
              feeds != 0; feeds &= feeds - 1) {
-            const size_t at = i + static_cast<size_t>(std::countr_zero(feeds)) + 1;
+            const size_t at =
+                i + static_cast<size_t>(std::countr_zero(feeds)) + 1;
             if (at < n) line(at);
         }
     }

@@ -19,10 +19,10 @@ namespace {
 // stop's value in one of their bytes (a scan that looks at bytes must not
 // take them for stops), surrogates, Japanese text and number characters.
 constexpr char16_t kUnits[] = {
-    u' ',   u'"',   u'=',   u'\r',  u'\n',  u'\0',  u'\t',  u'a',
+    u' ',   u'"',   u'=',   u'\r',  u'\n',  u'\0',  u'\t',   u'a',
     u'1',   u'-',   u'.',   u'c',   u'h',   u'$',   u'\x7F', u'\xA0',
-    0x3042, 0xFF21, 0xD800, 0xDC00, 0x0120, 0x0122, 0x013D, 0x010A,
-    0x010D, 0x0100, 0x2000, 0x2200, 0x3D00, 0x0A00, 0xFF20, 0xFF0D};
+    0x3042, 0xFF21, 0xD800, 0xDC00, 0x0120, 0x0122, 0x013D,  0x010A,
+    0x010D, 0x0100, 0x2000, 0x2200, 0x3D00, 0x0A00, 0xFF20,  0xFF0D};
 
 // Bytes E0-FF take the next two bytes as one code unit of their own.
 std::u16string TextOf(const uint8_t* data, size_t size) {
@@ -32,7 +32,8 @@ std::u16string TextOf(const uint8_t* data, size_t size) {
         if (b < 0xE0) {
             text.push_back(kUnits[b % std::size(kUnits)]);
         } else if (i + 2 < size) {
-            text.push_back(static_cast<char16_t>(data[i + 1] | data[i + 2] << 8));
+            text.push_back(
+                static_cast<char16_t>(data[i + 1] | data[i + 2] << 8));
             i += 2;
         }
     }
@@ -55,9 +56,10 @@ Split Record(std::u16string_view text, size_t pos, SplitFn split) {
     for (int k = 0; k < r.at.count; ++k) {
         const jww::TokenSpan t = spans[k];
         r.tokens.emplace_back(t.p, t.n);
-        r.offsets.push_back(t.p == joined.data()
-                                ? r.at.joinedAt
-                                : static_cast<size_t>(t.p - (text.data() + pos)));
+        r.offsets.push_back(
+            t.p == joined.data()
+                ? r.at.joinedAt
+                : static_cast<size_t>(t.p - (text.data() + pos)));
     }
     return r;
 }
@@ -75,23 +77,24 @@ void CompareLines(std::u16string_view text) {
     size_t pos = 0;
     while (pos < text.size()) {
         const Split expected = Record(text, pos, reference::SplitLine);
-        ExpectSame(Record(text, pos,
-                          [&](std::u16string_view, size_t p, jww::TokenSpan* t,
-                              std::u16string& j) {
-                              return inOrder.Split(p, t, j);
-                          }),
-                   expected);
+        ExpectSame(
+            Record(text, pos,
+                   [&](std::u16string_view, size_t p, jww::TokenSpan* t,
+                       std::u16string& j) { return inOrder.Split(p, t, j); }),
+            expected);
         ExpectSame(Record(text, pos,
                           [](std::u16string_view s, size_t p, jww::TokenSpan* t,
                              std::u16string& j) {
-                              return jww::BasicLineSplitter<W>(s).Split(p, t, j);
+                              return jww::BasicLineSplitter<W>(s).Split(p, t,
+                                                                        j);
                           }),
                    expected);
         // On as the reader goes: after CR LF, CR or LF; a NUL ends the text.
         const size_t end = expected.at.end;
         if (end >= text.size() || text[end] == u'\0') break;
         pos = end + 1;
-        if (text[end] == u'\r' && pos < text.size() && text[pos] == u'\n') ++pos;
+        if (text[end] == u'\r' && pos < text.size() && text[pos] == u'\n')
+            ++pos;
     }
 }
 

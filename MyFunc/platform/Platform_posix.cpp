@@ -199,12 +199,12 @@ public:
     // bytes only Windows reads.
     static constexpr char16_t Single(unsigned b) {
         if (b < 0x80) return static_cast<char16_t>(b);
-        if (b >= 0xA1 && b <= 0xDF) return static_cast<char16_t>(0xFF61 + b - 0xA1);
+        if (b >= 0xA1 && b <= 0xDF)
+            return static_cast<char16_t>(0xFF61 + b - 0xA1);
         if (b == 0x80) return 0x0080;
         if (b == 0xA0) return 0xF8F0;
         return static_cast<char16_t>(0xF8F1 + b - 0xFD);  // FD, FE, FF
     }
-
 
     // Decodes bytes after out's first `at` units, replacing the rest; out
     // grows to hold them (filled only where it grows) and is cut after them.
