@@ -4,6 +4,7 @@
 // that does not read is 0; a file that cannot be read is an empty one.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,16 +20,19 @@
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
+#include "JwwGaibu/LineSplit.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/PlatformInternal.h"
 #include "MyFunc/TextFile.h"
 #include "MyFunc/Utf.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// The token list of one line holds 400 tokens; further tokens are dropped
-// (no rule reads beyond them: "hrgb" needs 357 at most).
-constexpr int kMaxTokens = 400;
+using jww::kMaxTokens;
 
 // One line split into tokens: the line that begins at `pos` of a text and
 // ends before the next CR, LF or NUL, or at the text's end. Tokens are
@@ -41,7 +45,19 @@ public:
     // for (only a reading with an observer pays for it).
     LineTokens(std::u16string_view text, size_t pos, bool watch = false)
         : watch_(watch) {
-        Split(text, pos);
+        jww::LineSplitter splitter(text);
+        Split(splitter, text, pos);
+    }
+    // No line yet: the lines of a text are read into it one after the
+    // other (Read), so that a line pays for no construction.
+    explicit LineTokens(bool watch) : watch_(watch) {}
+    // The line at `pos` of the text whose lines the splitter reads in order.
+    void Read(jww::LineSplitter& splitter, std::u16string_view text,
+              size_t pos) {
+        unreadable_.clear();
+        outOfRange_ = -1;
+        digitsIgnored_ = -1;
+        Split(splitter, text, pos);
     }
     LineTokens(const LineTokens&) = delete;
     LineTokens& operator=(const LineTokens&) = delete;
@@ -91,14 +107,15 @@ public:
     size_t End() const { return end_; }
 
 private:
-    // Plain storage, so that a line does not pay for 400 constructors.
-    struct Span {
-        const char16_t* p;
-        size_t n;
-    };
-
-    void Set(int k, const char16_t* p, size_t n) { tok_[k] = Span{p, n}; }
-    void Split(std::u16string_view text, size_t pos);
+    void Split(jww::LineSplitter& splitter, std::u16string_view text,
+               size_t pos) {
+        const jww::LineSplit split = splitter.Split(pos, tok_, joined_);
+        count_ = split.count;
+        end_ = split.end;
+        joinedAt_ = split.joinedAt;
+        line_ = text.data() + pos;
+        pos_ = pos;
+    }
     static std::u16string_view Sub(std::u16string_view s, size_t from,
                                    size_t count) {
         return s.substr(std::min(from, s.size()), count);
@@ -132,7 +149,8 @@ private:
         return zero;
     }
 
-    Span tok_[kMaxTokens];
+    // Plain storage, so that a line does not pay for 400 constructors.
+    jww::TokenSpan tok_[kMaxTokens];
     int count_ = 0;
     size_t end_ = 0;
     std::u16string joined_;
@@ -144,72 +162,6 @@ private:
     mutable int outOfRange_ = -1;
     mutable int digitsIgnored_ = -1;
 };
-
-// The code units below '@' that stop the scan of a token: the line's end
-// (CR, LF, NUL), the space, the double quote mark and the equals sign.
-constexpr std::array<bool, 64> kStops = [] {
-    std::array<bool, 64> stops{};
-    for (char16_t c : {u'\0', u'\n', u'\r', u' ', u'"', u'='}) stops[c] = true;
-    return stops;
-}();
-
-bool EndsLine(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\0'; }
-
-// Only the ASCII space splits, and only before the line is quoted; a
-// double quote mark (dropped) or an equals sign (kept) quotes the rest of
-// the line into the current token. Every other code unit, control
-// characters included, belongs to the token; a surrogate pair therefore
-// always stays together.
-void LineTokens::Split(std::u16string_view text, size_t pos) {
-    const char16_t* const s = text.data();
-    const size_t n = text.size();
-    const auto lineEnd = [&](size_t i) {
-        while (i < n && !EndsLine(s[i])) ++i;
-        return i;
-    };
-    int cur = 0;
-    size_t i = pos;
-    line_ = s + pos;
-    pos_ = pos;
-    for (;;) {
-        while (i < n && s[i] == u' ') ++i;  // no empty tokens from spaces
-        const size_t start = i;
-        while (i < n && (s[i] >= 64 || !kStops[s[i]])) ++i;
-        const char16_t c = i < n ? s[i] : u'\0';
-        if (c == u'"') {
-            // The rest of the line joins the token, the mark itself not.
-            end_ = lineEnd(i + 1);
-            if (i == start) {
-                Set(cur, s + i + 1, end_ - i - 1);
-            } else {
-                joinedAt_ = start - pos;
-                joined_.assign(s + start, i - start);
-                joined_.append(s + i + 1, end_ - i - 1);
-                Set(cur, joined_.data(), joined_.size());
-            }
-            break;
-        }
-        if (c == u'=') {
-            end_ = lineEnd(i + 1);
-            Set(cur, s + start, end_ - start);
-            break;
-        }
-        Set(cur, s + start, i - start);
-        if (c != u' ') {  // the line's end
-            end_ = i;
-            break;
-        }
-        // A space after a token: the next token, unless only spaces and
-        // the line's end follow (a last empty token still counts).
-        if (cur + 1 == kMaxTokens) {
-            end_ = lineEnd(i);
-            break;
-        }
-        ++cur;
-        ++i;
-    }
-    count_ = cur + 1;
-}
 
 // A capacity hint only, not a second reader: upper bounds of the number
 // of entities of each kind in a file, guessed from the first two bytes of
@@ -227,6 +179,32 @@ struct KindCounts {
     size_t entities = 0;  // lines that may append an entity
 };
 
+// Calls line(at) with the start of every line of bytes that holds a byte,
+// in order: the first, and each after a line feed.
+template <class Line>
+void ForEachLineStart(std::string_view bytes, Line line) {
+    const char* const p = bytes.data();
+    const size_t n = bytes.size();
+    if (n > 0) line(size_t{0});
+    size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; n - i >= 16; i += 16) {
+        const __m128i v =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        for (auto feeds = static_cast<unsigned>(
+                 _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+             feeds != 0; feeds &= feeds - 1) {
+            const size_t at =
+                i + static_cast<size_t>(std::countr_zero(feeds)) + 1;
+            if (at < n) line(at);
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == '\n' && i + 1 < n) line(i + 1);
+}
+
 KindCounts CountKinds(std::string_view bytes) {
     KindCounts k;
     size_t cs = 0, msg = 0;  // a dimension is a "cs" text after a "msg"
@@ -238,11 +216,11 @@ KindCounts CountKinds(std::string_view bytes) {
             if (kinds.size() > 1) k.shared[kind] = true;
         }
     };
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (p < end) {
-        const char c0 = *p;
-        const char c1 = p + 1 < end ? p[1] : '\0';
+    const char* const p = bytes.data();
+    const size_t n = bytes.size();
+    ForEachLineStart(bytes, [&](size_t at) {
+        const char c0 = p[at];
+        const char c1 = at + 1 < n ? p[at + 1] : '\0';
         switch (c0) {
             case 'c':
                 if (c1 == 'i') {
@@ -290,10 +268,7 @@ KindCounts CountKinds(std::string_view bytes) {
             default:
                 break;
         }
-        const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
-        if (!lf) break;
-        p = static_cast<const char*>(lf) + 1;
-    }
+    });
     k.byKind[JwwKind::Dim] = std::min(cs, msg);
     k.shared[JwwKind::Dim] = true;
     k.shared[JwwKind::Text] = k.byKind[JwwKind::Dim] > 0;  // a "cs" of each
@@ -887,25 +862,78 @@ bool Matches(const Rule& r, std::u16string_view t0, int n) {
     return false;
 }
 
-// The rules that can take a line, by the first code unit of its code, in
-// table order: a line is tried only against the few rules whose code
-// begins like its own, plus the rules that take any code.
-constexpr size_t kOtherBucket = 128;  // an empty code or a non-ASCII unit
+// The rules that can take a line, by the first two code units of its code
+// (the second 0 for a code of one unit), each list in table order: a line
+// is tried only against the rules whose code can begin like its own, plus
+// the rules that take any code. A unit beyond ASCII has one slot of its
+// own, 127, which no code holds.
+constexpr size_t kUnitSlots = 128;
+constexpr size_t UnitSlot(char16_t c) { return c < 127 ? c : 127; }
+
+static_assert(kRuleCount <= 64, "a rule list is a 64-bit mask");
+static_assert([] {
+    for (const Rule& r : kRules) {
+        if ((r.code.empty()) != (r.match == Match::AnyCode)) return false;
+        for (const char16_t c : r.code)
+            if (c == 0 || c >= 127) return false;
+    }
+    return true;
+}());
+
+// Whether a rule can take a code that begins with the units of slots a, b.
+constexpr bool CanTake(const Rule& r, size_t a, size_t b) {
+    switch (r.match) {
+        case Match::AnyCode:
+            return true;
+        case Match::TextCode:
+            return a == u'c' && b > 0 && b < 127 &&
+                   kTextCodeBySecondUnit[b] >= 0;
+        case Match::Exact:
+        case Match::Prefix:
+            if (a != r.code[0]) return false;
+            if (r.code.size() >= 2) return b == r.code[1];
+            return r.match == Match::Prefix || b == 0;
+    }
+    return false;
+}
 
 struct RuleIndex {
-    std::array<std::array<uint8_t, kRuleCount>, kOtherBucket + 1> rules{};
-    std::array<uint8_t, kOtherBucket + 1> count{};
+    static constexpr size_t kMaxLists = 64;
+    std::array<uint8_t, kUnitSlots * kUnitSlots> list{};  // by a * 128 + b
+    std::array<uint64_t, kMaxLists> rules{};  // bit r: rule r, in table order
+    size_t lists = 0;
 };
 
 constexpr RuleIndex BuildRuleIndex() {
     RuleIndex index;
-    for (size_t b = 0; b <= kOtherBucket; ++b) {
+    const auto listOf = [&index](uint64_t rules) {
+        size_t k = 0;
+        while (k < index.lists && index.rules[k] != rules) ++k;
+        if (k == index.lists) {
+            if (k == RuleIndex::kMaxLists) throw "too many rule lists";
+            index.rules[index.lists++] = rules;
+        }
+        return static_cast<uint8_t>(k);
+    };
+    for (size_t a = 0; a < kUnitSlots; ++a) {
+        // The rules for any code, then those whose code begins with a.
+        uint64_t any = 0, first = 0;
         for (size_t r = 0; r < kRuleCount; ++r) {
             const Rule& rule = kRules[r];
-            const bool fits = rule.match == Match::AnyCode ||
-                              (b < kOtherBucket && rule.code[0] == b);
-            if (fits)
-                index.rules[b][index.count[b]++] = static_cast<uint8_t>(r);
+            if (rule.match == Match::AnyCode)
+                any |= uint64_t{1} << r;
+            else if (rule.code[0] == a)
+                first |= uint64_t{1} << r;
+        }
+        const uint8_t anyList = listOf(any);
+        for (size_t b = 0; b < kUnitSlots; ++b) {
+            uint64_t rules = any;
+            for (uint64_t f = first; f != 0; f &= f - 1) {
+                const int r = std::countr_zero(f);
+                if (CanTake(kRules[r], a, b)) rules |= uint64_t{1} << r;
+            }
+            index.list[a * kUnitSlots + b] =
+                rules == any ? anyList : listOf(rules);
         }
     }
     return index;
@@ -914,10 +942,11 @@ constexpr RuleIndex kRuleIndex = BuildRuleIndex();
 
 const Rule* FindRule(const LineTokens& t) {
     const std::u16string_view t0 = t[0];
-    const size_t bucket =
-        (!t0.empty() && t0[0] < kOtherBucket) ? t0[0] : kOtherBucket;
-    for (size_t i = 0; i < kRuleIndex.count[bucket]; ++i) {
-        const Rule& r = kRules[kRuleIndex.rules[bucket][i]];
+    const size_t a = t0.empty() ? 0 : UnitSlot(t0[0]);
+    const size_t b = t0.size() < 2 ? 0 : UnitSlot(t0[1]);
+    for (uint64_t rules = kRuleIndex.rules[kRuleIndex.list[a * kUnitSlots + b]];
+         rules != 0; rules &= rules - 1) {
+        const Rule& r = kRules[std::countr_zero(rules)];
         if (Matches(r, t0, t.Count())) return &r;
     }
     return nullptr;
@@ -1064,9 +1093,11 @@ void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
 // Reads every line of a text: a line ends at CR LF, CR or LF, and a NUL
 // ends the text (false then).
 bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
+    jww::LineSplitter splitter(text);
+    LineTokens tokens(watch != nullptr);
     size_t pos = 0;
     while (pos < text.size()) {
-        const LineTokens tokens(text, pos, watch != nullptr);
+        tokens.Read(splitter, text, pos);
         const size_t end = tokens.End();
         if (watch)
             ApplyWatchedLine(g, tokens, text.substr(pos, end - pos), *watch);

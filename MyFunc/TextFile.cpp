@@ -34,12 +34,15 @@ TextBlocks::TextBlocks(std::string_view bytes) : rest_(bytes) {
 }
 
 bool TextBlocks::Next(std::u16string& block) {
-    block.clear();
-    if (rest_.empty()) return false;
+    if (rest_.empty()) {
+        block.clear();
+        return false;
+    }
     const size_t len =
         whole_ ? rest_.size() : jww::LineBlockLength(rest_, kTextBlock);
     const std::string_view piece = rest_.substr(0, len);
     rest_.remove_prefix(len);
+    if (encoding_ != TextEncoding::Legacy) block.clear();
     switch (encoding_) {
         case TextEncoding::Utf8:
             jww::AppendUtf16FromUtf8(piece,
@@ -51,7 +54,7 @@ bool TextBlocks::Next(std::u16string& block) {
                                   block);
             break;
         case TextEncoding::Legacy:
-            AppendDecodedLegacy(piece, block);
+            DecodeLegacyInto(piece, block);  // the last block's room reused
             break;
     }
     return true;

@@ -129,14 +129,6 @@ std::u16string NumberLike(std::string_view bytes) {
     return s;
 }
 
-// ---- Slot: the reader's tokenizer ------------------------------------
-// The reader's line splitting and tokenising (JwwGaibu/Reader.cpp) are
-// to be compared here the same way: the previous tokenizer kept beside
-// the numbers in fuzz/reference/, and today's, on every text below; the
-// lines, their tokens and where each begins must agree.
-void CheckTokenizing(std::u16string_view /*text*/) {}
-// ----------------------------------------------------------------------
-
 }  // namespace
 
 // Every edge once with its neighbours, before the inputs.
@@ -159,7 +151,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::u16string& text :
          {fuzz::Widen(bytes), units, NumberLike(bytes)}) {
         CheckReading(text);
-        CheckTokenizing(text);
         std::u16string_view rest = text;
         while (!rest.empty()) {
             const size_t space = rest.find(u' ');

@@ -13,14 +13,17 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(reader numbers settings roundtrip numbers_differential)
+[ ${#targets[@]} -gt 0 ] || targets=(reader numbers settings roundtrip
+                                     numbers_differential tokens_differential)
 
 # Longest input per target: whole exchange files for the reader, a few
 # round trips' worth for the round trip, short texts for the rest.
 declare -A max_len=([reader]=16384 [roundtrip]=4096 [numbers]=128
-                    [settings]=512 [numbers_differential]=128)
+                    [settings]=512 [numbers_differential]=128
+                    [tokens_differential]=4096)
 declare -A dict=([reader]=reader [roundtrip]=reader [numbers]=numbers
-                 [settings]=numbers [numbers_differential]=numbers)
+                 [settings]=numbers [numbers_differential]=numbers
+                 [tokens_differential]=reader)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

@@ -6,8 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -20,6 +25,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "Cp932Table.h"
 #include "MyFunc/PlatformInternal.h"
 #include "MyFunc/Utf.h"
 
@@ -33,6 +39,37 @@ bool AsciiWord(const unsigned char* p) {
     uint64_t w;
     std::memcpy(&w, p, sizeof w);
     return (w & 0x8080808080808080ull) == 0;
+}
+
+// Widens the ASCII bytes at the start of in[0 .. n) to units at p and
+// moves p past them; returns how many there were. It may write up to 16
+// units further than that, never beyond p + n.
+size_t WidenAscii(const unsigned char* in, size_t n, char16_t*& p) {
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    while (n - i >= 16) {
+        const __m128i v =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        auto* q = reinterpret_cast<__m128i*>(p);
+        _mm_storeu_si128(q, _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(q + 1, _mm_unpackhi_epi8(v, zero));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (high != 0) {
+            const size_t ascii = static_cast<size_t>(std::countr_zero(high));
+            p += ascii;
+            return i + ascii;
+        }
+        p += 16;
+        i += 16;
+    }
+#endif
+    while (n - i >= 8 && AsciiWord(in + i)) {
+        for (size_t k = 0; k < 8; ++k) p[k] = in[i + k];
+        p += 8;
+        i += 8;
+    }
+    return i;
 }
 
 // File names are UTF-8 on Linux. A name with a NUL in it names no file.
@@ -129,41 +166,81 @@ void DecodeRun(iconv_t cd, std::string_view run, std::u16string& out) {
 //   one way (¥ as 5C, ‾ as 7E, — as 815C, ¬ as 81CA, ...).
 // - A character held twice is written in one form, the lowest bytes,
 //   except that the rows ED and EE give way to the rows FA-FC.
-// The table is iconv's answer for every byte and byte pair plus these
-// rules, built once per process.
+// The tables are built while compiling, from the pairs' characters
+// (Cp932Table.h) and these rules.
 class Windows932 {
 public:
-    // The table, or nullptr when iconv has no CP932.
-    static const Windows932* Get() {
-        static const Windows932* const table = Make();  // lives to the end
-        return table;
+    constexpr Windows932() {
+        form_.fill(kNotHeld);
+        pair_.fill(kDefaultChar);
+        for (unsigned b = 0; b < 0x100; ++b) {
+            single_[b] = kDefaultChar;
+            if (IsLead(b)) continue;
+            single_[b] = Single(b);
+            Hold(single_[b], static_cast<uint16_t>(b));
+        }
+        size_t row = 0;
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsLead(lead)) continue;
+            const std::u16string_view chars = cp932::kRows[row++];
+            size_t column = 0;
+            for (unsigned trail = cp932::kFirstTrail;
+                 trail <= cp932::kLastTrail; ++trail) {
+                if (trail == cp932::kSkippedTrail) continue;
+                const char16_t c = chars[column++];
+                pair_[PairIndex(lead, trail)] = c;
+                if (c != kDefaultChar || (lead == 0x81 && trail == 0x45))
+                    Hold(c, static_cast<uint16_t>(lead << 8 | trail));
+            }
+        }
     }
 
-    void Decode(std::string_view bytes, std::u16string& out) const {
+    // The byte that leads no pair: ASCII, half-width katakana, and the
+    // bytes only Windows reads.
+    static constexpr char16_t Single(unsigned b) {
+        if (b < 0x80) return static_cast<char16_t>(b);
+        if (b >= 0xA1 && b <= 0xDF)
+            return static_cast<char16_t>(0xFF61 + b - 0xA1);
+        if (b == 0x80) return 0x0080;
+        if (b == 0xA0) return 0xF8F0;
+        return static_cast<char16_t>(0xF8F1 + b - 0xFD);  // FD, FE, FF
+    }
+
+    // Decodes bytes after out's first `at` units, replacing the rest; out
+    // grows to hold them (filled only where it grows) and is cut after them.
+    void Decode(std::string_view bytes, std::u16string& out, size_t at) const {
         const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
         const size_t n = bytes.size();
-        const size_t at = out.size();
-        out.resize(at + n);  // at most one unit per byte
+        if (out.size() < at + n) {  // a unit per byte at most
+            if (out.capacity() < at + n) {
+                // Not the units to be replaced: they would be copied. Room
+                // to spare for a next block a little longer than this one.
+                out.resize(at);
+                out.reserve(at + n + n / 8);
+            }
+            out.resize(at + n);
+        }
         char16_t* p = out.data() + at;
         size_t i = 0;
         while (i < n) {
-            while (i + 8 <= n && AsciiWord(in + i)) {
-                for (size_t k = 0; k < 8; ++k) p[k] = in[i + k];
-                p += 8;
-                i += 8;
-            }
+            i += WidenAscii(in + i, n - i, p);
             if (i >= n) break;
-            const unsigned b = in[i];
-            if (!IsLead(b)) {
-                *p++ = single_[b];
-                ++i;
-            } else if (i + 1 == n || in[i + 1] == 0) {
-                *p++ = kDefaultChar;
-                ++i;
-            } else {
-                *p++ = pair_[PairIndex(b, in[i + 1])];
-                i += 2;
-            }
+            do {  // a character, and the rest of a run of non-ASCII ones
+                const unsigned b = in[i];
+                if (b < 0x80) {
+                    *p++ = static_cast<char16_t>(b);
+                    ++i;
+                } else if (!IsLead(b)) {
+                    *p++ = single_[b];
+                    ++i;
+                } else if (i + 1 == n || in[i + 1] == 0) {
+                    *p++ = kDefaultChar;
+                    ++i;
+                } else {
+                    *p++ = pair_[PairIndex(b, in[i + 1])];
+                    i += 2;
+                }
+            } while (i < n && in[i] >= 0x80);
         }
         out.resize(static_cast<size_t>(p - out.data()));
     }
@@ -215,73 +292,17 @@ private:
     static constexpr char16_t kDefaultChar = 0x30FB;  // ・
     static constexpr uint16_t kNotHeld = 0xFFFF;
 
-    static bool IsLead(unsigned b) {
+    static constexpr bool IsLead(unsigned b) {
         return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     }
-    static size_t PairIndex(unsigned lead, unsigned trail) {
+    static constexpr size_t PairIndex(unsigned lead, unsigned trail) {
         return ((lead & 0x7F) << 8) | trail;
-    }
-
-    static const Windows932* Make() {
-        const iconv_t cd = iconv_open("UTF-16LE", "CP932");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
-        auto* table = new Windows932(cd);
-        iconv_close(cd);
-        return table;
-    }
-
-    explicit Windows932(iconv_t cd) {
-        form_.fill(kNotHeld);
-        for (unsigned b = 0; b < 0x100; ++b) {
-            if (IsLead(b)) continue;
-            const char bytes[] = {static_cast<char>(b)};
-            std::optional<char16_t> c = Ask(cd, {bytes, 1});
-            if (!c) c = WindowsSingle(b);
-            single_[b] = c.value_or(kDefaultChar);
-            if (c) Hold(*c, static_cast<uint16_t>(b));
-        }
-        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsLead(lead)) continue;
-            for (unsigned trail = 0; trail < 0x100; ++trail) {
-                const char bytes[] = {static_cast<char>(lead),
-                                      static_cast<char>(trail)};
-                std::optional<char16_t> c = UserDefined(lead, trail);
-                if (!c) c = Ask(cd, {bytes, 2});
-                pair_[PairIndex(lead, trail)] = c.value_or(kDefaultChar);
-                if (c) Hold(*c, static_cast<uint16_t>(lead << 8 | trail));
-            }
-        }
-    }
-
-    // The single bytes glibc refuses and Windows reads.
-    static std::optional<char16_t> WindowsSingle(unsigned b) {
-        struct Single {
-            unsigned byte;
-            char16_t c;
-        };
-        constexpr Single kSingles[] = {{0x80, 0x0080},
-                                       {0xA0, 0xF8F0},
-                                       {0xFD, 0xF8F1},
-                                       {0xFE, 0xF8F2},
-                                       {0xFF, 0xF8F3}};
-        for (const Single& s : kSingles)
-            if (s.byte == b) return s.c;
-        return std::nullopt;
-    }
-
-    // The user-defined area F040-F9FC is U+E000-U+E757, 188 to a row.
-    static std::optional<char16_t> UserDefined(unsigned lead, unsigned trail) {
-        if (lead < 0xF0 || lead > 0xF9 || trail < 0x40 || trail == 0x7F ||
-            trail > 0xFC)
-            return std::nullopt;
-        const unsigned column = trail - 0x40 - (trail > 0x7F ? 1 : 0);
-        return static_cast<char16_t>(0xE000 + (lead - 0xF0) * 188 + column);
     }
 
     // Of two forms of one character the lower bytes are written, except
     // that the rows ED and EE (NEC's copies of IBM's characters) give way
     // to IBM's own rows FA-FC.
-    void Hold(char16_t c, uint16_t form) {
+    constexpr void Hold(char16_t c, uint16_t form) {
         const auto rank = [](uint16_t f) {
             const unsigned lead = f >> 8;
             return lead == 0xED || lead == 0xEE ? f + 0x10000u : f + 0u;
@@ -290,25 +311,12 @@ private:
         if (held == kNotHeld || rank(form) < rank(held)) held = form;
     }
 
-    // iconv's character for exactly these bytes, if it reads them as one.
-    static std::optional<char16_t> Ask(iconv_t cd, std::string_view bytes) {
-        char* ip = const_cast<char*>(bytes.data());
-        size_t il = bytes.size();
-        std::array<char, 8> buf{};
-        char* op = buf.data();
-        size_t ol = buf.size();
-        const size_t r = iconv(cd, &ip, &il, &op, &ol);
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (r == static_cast<size_t>(-1) || il != 0 || op - buf.data() != 2)
-            return std::nullopt;
-        return static_cast<char16_t>(static_cast<unsigned char>(buf[0]) |
-                                     (static_cast<unsigned char>(buf[1]) << 8));
-    }
-
     std::array<char16_t, 0x100> single_{};  // bytes that lead no pair
     std::array<char16_t, 0x8000> pair_{};   // by PairIndex
     std::array<uint16_t, 0x10000> form_{};  // by unit: a byte, or lead-trail
 };
+
+constexpr Windows932 kWindows932;
 
 // Whether name is one of iconv's names of code page 932.
 bool NamesCp932(std::string_view name) {
@@ -324,7 +332,7 @@ bool NamesCp932(std::string_view name) {
 
 // Code page 932 as Windows has it, when that is the legacy code page (also
 // when $JWW_ANSI_CODEPAGE names one iconv does not know); nullptr for any
-// other code page, or when iconv has no CP932.
+// other code page.
 const Windows932* HostCp932() {
     const std::string name = LegacyName();
     if (!NamesCp932(name)) {
@@ -334,7 +342,7 @@ const Windows932* HostCp932() {
             return nullptr;
         }
     }
-    return Windows932::Get();
+    return &kWindows932;
 }
 
 // Encodes a run of non-ASCII units with iconv; each code point the code
@@ -503,7 +511,7 @@ std::u16string DecodeLegacy(std::string_view bytes) {
 
 void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
     if (const Windows932* cp932 = HostCp932()) {
-        cp932->Decode(bytes, out);
+        cp932->Decode(bytes, out, out.size());
         return;
     }
     out.reserve(out.size() + bytes.size());
@@ -530,6 +538,15 @@ void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {
             ++i;
         DecodeRun(dec.get(), bytes.substr(start, i - start), out);
     }
+}
+
+void DecodeLegacyInto(std::string_view bytes, std::u16string& out) {
+    if (const Windows932* cp932 = HostCp932()) {
+        cp932->Decode(bytes, out, 0);
+        return;
+    }
+    out.clear();
+    AppendDecodedLegacy(bytes, out);
 }
 
 size_t FindUndecodableLegacy(std::string_view bytes) {

@@ -183,6 +183,11 @@ std::u16string DecodeLegacy(std::string_view bytes) {
     return out;
 }
 
+void DecodeLegacyInto(std::string_view bytes, std::u16string& out) {
+    out.clear();
+    AppendDecodedLegacy(bytes, out);
+}
+
 bool LegacyKeepsAscii() { return true; }  // every ANSI code page does
 
 // A character the code page reads as its stand-in (U+30FB in 932) is one

@@ -99,6 +99,9 @@ std::string EncodeLegacy(std::u16string_view text);
 // The same, appending to out instead of making a new text.
 void AppendDecodedLegacy(std::string_view bytes, std::u16string& out);
 void AppendEncodedLegacy(std::u16string_view text, std::string& out);
+// The same as DecodeLegacy, into out, whose text it replaces: a buffer that
+// takes block after block is filled only where it grows.
+void DecodeLegacyInto(std::string_view bytes, std::u16string& out);
 // The position of the first byte of bytes that begins no character of the
 // legacy code page (decoding replaces it), or npos when there is none.
 std::size_t FindUndecodableLegacy(std::string_view bytes);
