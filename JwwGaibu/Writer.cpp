@@ -43,17 +43,14 @@ constexpr std::string_view kMistakeText[] = {
 }  // namespace
 
 void TJGdata::SendLine(std::u16string_view line) {
-    if (w_ReadNoInit) {
-        const LineRole role = RoleOf(line);
-        if (role != LineRole::Neutral) w_ReadNoInit = false;
-        if (role == LineRole::Entity)
-            Mistake(TJwwWriteMistake::EntityWithoutInit, u"", 0, line);
-    }
-    ++t_MemN;
-    const auto count = static_cast<size_t>(t_MemN);
-    // Never writes past a buffer that someone released behind our back.
-    if (count > t_Mem.length()) t_Mem.set_length(jww::GrowthStep(count));
-    t_Mem.set(count - 1, line);
+    SendWritten([line](std::u16string& units) { units.append(line); });
+}
+
+void TJGdata::WatchReadNoInit(std::u16string_view line) {
+    const LineRole role = RoleOf(line);
+    if (role != LineRole::Neutral) w_ReadNoInit = false;
+    if (role == LineRole::Entity)
+        Mistake(TJwwWriteMistake::EntityWithoutInit, u"", 0, line);
 }
 
 void TJGdata::SetCheckedMode(bool on, TJwwWriteObserver* observer) {
@@ -138,7 +135,7 @@ void TJGdata::S_Comment(std::u16string_view s) {
 }
 
 void TJGdata::S_Area() {
-    SendLine(jww::NumberLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2}));
+    SendWritten(jww::Numbers(u"hn", AreaX1, AreaY1, AreaX2, AreaY2));
 }
 
 namespace {

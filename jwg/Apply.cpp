@@ -416,12 +416,12 @@ int CmdApply(const JwgArgs& args) {
         WriteSvg(kept, &added, picture);
         const std::string bytes = picture.str();
         if (const int exit = jwg::WriteOutput(cmd.name, svg,
-                                              plat::WholeBytes(bytes), nullptr);
+                                              plat::WholeBytes(bytes));
             exit != jwg::kDone)
             return exit;
     }
     if (const int exit = jwg::WriteOutput(cmd.name, out.empty() ? u"-" : out,
-                                          plat::WholeBytes(r.after), nullptr);
+                                          plat::WholeBytes(r.after));
         exit != jwg::kDone)
         return exit;
     jwg::Err(DescribeApply(r));
