@@ -48,9 +48,7 @@ uint64_t CellHash(double kx, double ky) {
 // The hash's lower half places it, the upper half is its tag.
 uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
 
-bool Finite(double x, double y) {
-    return std::isfinite(x) && std::isfinite(y);
-}
+bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
 constexpr size_t kLeastSlots = 1024;
 
@@ -96,8 +94,7 @@ bool TBasePointSet::Probe(uint64_t hash, double x, double y,
 
 // Whether a served point of the look's cells lies within reach of (x, y);
 // `end` as Probe gives it for the first cell.
-bool TBasePointSet::Near(const Look& l, double x, double y,
-                         size_t& end) const {
+bool TBasePointSet::Near(const Look& l, double x, double y, size_t& end) const {
     if (Probe(l.hash, x, y, end)) return true;
     size_t other = 0;
     return (l.y1 != l.y0 && Probe(CellHash(l.x0, l.y1), x, y, other)) ||

@@ -415,8 +415,8 @@ int CmdApply(const JwgArgs& args) {
         std::ostringstream picture;
         WriteSvg(kept, &added, picture);
         const std::string bytes = picture.str();
-        if (const int exit = jwg::WriteOutput(cmd.name, svg,
-                                              plat::WholeBytes(bytes));
+        if (const int exit =
+                jwg::WriteOutput(cmd.name, svg, plat::WholeBytes(bytes));
             exit != jwg::kDone)
             return exit;
     }

@@ -380,8 +380,7 @@ int WriteOutput(std::string_view sub, const std::u16string& target,
     std::u16string reason = u"cannot write: " + plat::SystemErrorText();
     if (overFile) {
         std::string now;
-        const bool intact =
-            plat::ReadFileBytes(target, now) && now == original;
+        const bool intact = plat::ReadFileBytes(target, now) && now == original;
         if (intact || plat::WriteFileReplace(target, original) ||
             plat::WriteFileInPlace(target, original))
             reason += u"; the file is as it was";

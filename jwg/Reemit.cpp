@@ -114,6 +114,5 @@ int CmdReemit(const JwgArgs& args) {
                        u"interrupted; not written");
         return 130;  // as a shell reports a program ended by Ctrl-C
     }
-    return jwg::WriteOutput(cmd.name, target, jww::AnswerProducer(g),
-                            inPlace);
+    return jwg::WriteOutput(cmd.name, target, jww::AnswerProducer(g), inPlace);
 }

@@ -113,7 +113,8 @@ std::vector<bool> SetDecisions(const std::vector<Pt>& points,
     std::vector<bool> decisions;
     for (size_t k = 0; k < points.size(); ++k)
         decisions.push_back(set.Serve(static_cast<int32_t>(k)));
-    EXPECT_EQ(set.Served(), std::count(decisions.begin(), decisions.end(), true));
+    EXPECT_EQ(set.Served(),
+              std::count(decisions.begin(), decisions.end(), true));
     return decisions;
 }
 
@@ -326,8 +327,7 @@ TEST(BasePointSet, SameCellPointsAndGrowthPastTheLoadLimit) {
 
     const std::vector<bool> decisions = SetDecisions(points);
     EXPECT_EQ(FirstDifference(decisions, ScanDecisions(points)), -1);
-    EXPECT_EQ(std::count(decisions.begin(), decisions.end(), true),
-              5 + 3000);
+    EXPECT_EQ(std::count(decisions.begin(), decisions.end(), true), 5 + 3000);
 
     // Cleared, nothing is served any more, and serving starts afresh.
     const std::vector<TJwwEntText> records = Records(points);
@@ -414,6 +414,5 @@ TEST(BasePointSet, AgreesWithLiteralScanAcrossCellBorders) {
     }
     std::mt19937_64 rng(2026);
     std::shuffle(points.begin(), points.end(), rng);
-    EXPECT_EQ(FirstDifference(SetDecisions(points), ScanDecisions(points)),
-              -1);
+    EXPECT_EQ(FirstDifference(SetDecisions(points), ScanDecisions(points)), -1);
 }
