@@ -31,16 +31,23 @@ void TJwwLines::set_length(size_t n) {
 }
 
 void TJwwLines::set(size_t i, std::u16string_view line) {
-    if (i >= length_) return;
+    set_written(i, [line](std::u16string& units) { units.append(line); });
+}
+
+TJwwLines::Moved TJwwLines::open(size_t i) {
     KeepLines(units_, ends_, i);
-    const void* const endsBefore = ends_.data();
-    const void* const unitsBefore = units_.data();
+    // Units past the last line's end are a line that was never ended (its
+    // writing failed): they are not part of the next one.
+    units_.resize(ends_.empty() ? 0 : ends_.back());
+    const Moved before{ends_.data(), units_.data()};
     // Spare lines before `i` become held empty lines.
     ends_.resize(i, units_.size());
-    units_.append(line);
-    ends_.push_back(units_.size());
-    AdviseIfMoved(ends_, endsBefore);
-    AdviseIfMoved(units_, unitsBefore);
+    return before;
+}
+
+void TJwwLines::moved(Moved before) {
+    AdviseIfMoved(ends_, before.ends);
+    AdviseIfMoved(units_, before.units);
 }
 
 void TJwwLines::reserve(size_t lines, size_t units) {

@@ -368,10 +368,13 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
     // Second pass: one block per curve, in increasing curve number, each
     // with its lines in index order. Sorting the collected pairs gives the
     // same order as scanning the index once per curve number, in
-    // O(n log n). Each line is written with the look-ahead position just
-    // before the next line of its curve, which keeps the block open.
+    // O(n log n); a file read from the host numbers its curves in the
+    // order they come, so the pairs are mostly in order already. Each line
+    // is written with the look-ahead position just before the next line
+    // of its curve, which keeps the block open.
     if (!stopped && !curveLines.empty()) {
-        std::sort(curveLines.begin(), curveLines.end());
+        if (!std::is_sorted(curveLines.begin(), curveLines.end()))
+            std::sort(curveLines.begin(), curveLines.end());
         const size_t m = curveLines.size();
         for (size_t j = 0; j < m; ++j) {
             const auto [crv, pos] = curveLines[j];

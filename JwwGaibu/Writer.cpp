@@ -43,17 +43,14 @@ constexpr std::string_view kMistakeText[] = {
 }  // namespace
 
 void TJGdata::SendLine(std::u16string_view line) {
-    if (w_ReadNoInit) {
-        const LineRole role = RoleOf(line);
-        if (role != LineRole::Neutral) w_ReadNoInit = false;
-        if (role == LineRole::Entity)
-            Mistake(TJwwWriteMistake::EntityWithoutInit, u"", 0, line);
-    }
-    ++t_MemN;
-    const auto count = static_cast<size_t>(t_MemN);
-    // Never writes past a buffer that someone released behind our back.
-    if (count > t_Mem.length()) t_Mem.set_length(jww::GrowthStep(count));
-    t_Mem.set(count - 1, line);
+    SendWritten([line](std::u16string& units) { units.append(line); });
+}
+
+void TJGdata::WatchReadNoInit(std::u16string_view line) {
+    const LineRole role = RoleOf(line);
+    if (role != LineRole::Neutral) w_ReadNoInit = false;
+    if (role == LineRole::Entity)
+        Mistake(TJwwWriteMistake::EntityWithoutInit, u"", 0, line);
 }
 
 void TJGdata::SetCheckedMode(bool on, TJwwWriteObserver* observer) {
@@ -138,7 +135,7 @@ void TJGdata::S_Comment(std::u16string_view s) {
 }
 
 void TJGdata::S_Area() {
-    SendLine(jww::NumberLine(u"hn", {AreaX1, AreaY1, AreaX2, AreaY2}));
+    SendWritten(jww::Numbers(u"hn", AreaX1, AreaY1, AreaX2, AreaY2));
 }
 
 namespace {
@@ -146,15 +143,23 @@ namespace {
 // Appends an ASCII line and CR LF as bytes, the usual case, and returns
 // true; a line with any other unit is left to the encoder (false).
 bool AppendAsciiLine(std::u16string_view line, std::string& bytes) {
+    // One pass that copies and looks at once; the copy is taken back for
+    // the rare line that is not ASCII.
+    const size_t at = bytes.size(), n = line.size();
+    bytes.resize(at + n + 2);
+    char* const p = bytes.data() + at;
+    const char16_t* const units = line.data();
     char16_t any = 0;
-    for (const char16_t c : line) any |= c;
-    if (any >= 0x80) return false;
-    const size_t at = bytes.size();
-    bytes.resize(at + line.size() + 2);
-    char* p = bytes.data() + at;
-    for (const char16_t c : line) *p++ = static_cast<char>(c);
-    p[0] = '\r';
-    p[1] = '\n';
+    for (size_t i = 0; i < n; ++i) {
+        any |= units[i];
+        p[i] = static_cast<char>(units[i]);
+    }
+    if (any >= 0x80) {
+        bytes.resize(at);
+        return false;
+    }
+    p[n] = '\r';
+    p[n + 1] = '\n';
     return true;
 }
 

@@ -135,10 +135,11 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
     if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
 
     if (mjs == 0) {
-        std::u16string line = jww::NumberLine(u"cn0", {mw, mh, md});
-        line += u' ';
-        jww::AppendIntText(line, col);
-        SendLine(std::move(line));
+        SendWritten([&](std::u16string& line) {
+            jww::Numbers(u"cn0", mw, mh, md)(line);
+            line += u' ';
+            jww::AppendIntText(line, col);
+        });
         w_MjsW = mw;
         w_MjsH = mh;
         w_MjsD = md;

@@ -13,7 +13,7 @@
 
 using jww::Coincide;
 using jww::IsBlank;
-using jww::NumberLine;
+using jww::Numbers;
 
 namespace {
 
@@ -57,19 +57,20 @@ std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2) {
 
 // Points and markers.
 
-void TJGdata::S_Ten(double x, double y) { SendLine(NumberLine(u"pt", {x, y})); }
+void TJGdata::S_Ten(double x, double y) { SendWritten(Numbers(u"pt", x, y)); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-    std::u16string line = NumberLine(u"pt", {x, y, jww::MarkScale(bai), ang});
-    AppendInt(line, jww::MarkCode(cod));
-    SendLine(std::move(line));
+    SendWritten([&](std::u16string& line) {
+        Numbers(u"pt", x, y, jww::MarkScale(bai), ang)(line);
+        AppendInt(line, jww::MarkCode(cod));
+    });
 }
 
 // Lines and polylines.
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
-    SendLine(NumberLine(u"", {x1, y1, x2, y2}));
+    SendWritten(Numbers(u"", x1, y1, x2, y2));
 }
 
 void TJGdata::S_PLineStart() { SendMem(u"pl"); }
@@ -108,20 +109,20 @@ void TJGdata::S_PLine() {
 
 void TJGdata::S_Circle(double x, double y, double r) {
     if (r <= kEps) return;
-    SendLine(NumberLine(u"ci", {x, y, r}));
+    SendWritten(Numbers(u"ci", x, y, r));
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea,
                     double h, double ka) {
     if (r <= kEps || std::fabs(h) <= kEps) return;
-    SendLine(NumberLine(u"ci", {x, y, r, sa, ea, h, ka}));
+    SendWritten(Numbers(u"ci", x, y, r, sa, ea, h, ka));
 }
 
 // Solids with straight edges.
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (Coincide(x1, y1, x2, y2)) return;
-    SendLine(NumberLine(u"sl", {x1, y1, x2, y2}));
+    SendWritten(Numbers(u"sl", x1, y1, x2, y2));
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
@@ -130,7 +131,7 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3,
         Coincide(x3, y3, x1, y1)) {
         return;
     }
-    SendLine(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3}));
+    SendWritten(Numbers(u"sl", x1, y1, x2, y2, x3, y3));
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
@@ -143,7 +144,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3,
     if (Coincide(x2, y2, x3, y3)) return S_Solid3(x1, y1, x2, y2, x4, y4);
     if (Coincide(x2, y2, x4, y4)) return;
     if (Coincide(x3, y3, x4, y4)) return S_Solid3(x1, y1, x2, y2, x3, y3);
-    SendLine(NumberLine(u"sl", {x1, y1, x2, y2, x3, y3, x4, y4}));
+    SendWritten(Numbers(u"sl", x1, y1, x2, y2, x3, y3, x4, y4));
 }
 
 // Circular solids.
@@ -152,30 +153,32 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka,
                        double sa, double da, int32_t cod) {
     if (!RoundShapeOk(r, h)) return;
     if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
-    std::u16string line = NumberLine(u"sc", {x, y, r, h, ka, sa, da});
-    AppendInt(line, cod);
-    SendLine(std::move(line));
+    SendWritten([&](std::u16string& line) {
+        Numbers(u"sc", x, y, r, h, ka, sa, da)(line);
+        AppendInt(line, cod);
+    });
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
                        double sa, double da, int32_t cod) {
     if (!RoundShapeOk(r, h)) return;
     if (cod != 0 && cod != 100) return;
-    std::u16string line = NumberLine(u"se", {x, y, r, h, ka, sa, da});
-    AppendInt(line, cod);
-    SendLine(std::move(line));
+    SendWritten([&](std::u16string& line) {
+        Numbers(u"se", x, y, r, h, ka, sa, da)(line);
+        AppendInt(line, cod);
+    });
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
     if (!RingOk(r, h, ri)) return;
-    SendLine(NumberLine(u"so", {x, y, r, h, ka, sa, da, ri}));
+    SendWritten(Numbers(u"so", x, y, r, h, ka, sa, da, ri));
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
                        double sa, double da, double ri) {
     if (!RingOk(r, h, ri)) return;
-    SendLine(NumberLine(u"sg", {x, y, r, h, ka, sa, da, ri}));
+    SendWritten(Numbers(u"sg", x, y, r, h, ka, sa, da, ri));
 }
 
 // Texts and dimensions.
@@ -187,9 +190,10 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
     const bool coded =
         no >= 0 && no < static_cast<int32_t>(jww::kTextCodes.size());
     const std::u16string_view word = jww::kTextCodes[coded ? no : 0];
-    std::u16string line = NumberLine(word, {x1, y1, x2, y2});
-    AppendQuoted(line, m);
-    SendLine(std::move(line));
+    SendWritten([&](std::u16string& line) {
+        Numbers(word, x1, y1, x2, y2)(line);
+        AppendQuoted(line, m);
+    });
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
@@ -199,8 +203,9 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
     const std::u16string text =
         IsBlank(m) ? jww::DimLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
     SendMem(u"msg");
-    SendLine(NumberLine(u"", {lx1, ly1, lx2, ly2}));
-    std::u16string line = NumberLine(u"cs", {tx1, ty1, tx2, ty2});
-    AppendQuoted(line, text);
-    SendLine(std::move(line));
+    SendWritten(Numbers(u"", lx1, ly1, lx2, ly2));
+    SendWritten([&](std::u16string& line) {
+        Numbers(u"cs", tx1, ty1, tx2, ty2)(line);
+        AppendQuoted(line, text);
+    });
 }

@@ -1,27 +1,52 @@
-// Building blocks of the command writer: the shape of a command line.
+// Building blocks of the command writer: the shape of a command line, and
+// the way a line is written straight into the command buffer.
 #pragma once
 
-#include <initializer_list>
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
 
 namespace jww {
 
-// The word (may be empty), then each number after one space. Built in a
-// reused buffer, which is returned: the line is copied into the command
-// buffer, so no allocation is made for it. Valid until the next call.
-inline const std::u16string& NumberLine(std::u16string_view word,
-                                        std::initializer_list<double> values) {
-    thread_local std::u16string scratch;
-    scratch.assign(word);
-    for (double v : values) {
-        if (!scratch.empty()) scratch += u' ';
-        jww::AppendFloatText(scratch, v);
+// Writes the word (may be empty), then each number after one space, at the
+// end of a text: a command line for TJGdata::SendWritten.
+template <size_t N>
+struct NumberWords {
+    std::u16string_view word;
+    std::array<double, N> values;
+
+    void operator()(std::u16string& out) const {
+        out += word;
+        bool first = word.empty();
+        for (const double v : values) {
+            if (!first) out += u' ';
+            first = false;
+            jww::AppendFloatText(out, v);
+        }
     }
-    return scratch;
+};
+
+template <class... Values>
+NumberWords<sizeof...(Values)> Numbers(std::u16string_view word,
+                                       Values... values) {
+    return {word, {static_cast<double>(values)...}};
 }
 
 }  // namespace jww
+
+// The line is written at its place in the buffer and only then looked at:
+// the buffer holds its text exactly once.
+template <class Write>
+void TJGdata::SendWritten(Write&& write) {
+    const auto count = static_cast<size_t>(t_MemN) + 1;
+    // Never writes past a buffer that someone released behind our back.
+    if (count > t_Mem.length()) t_Mem.set_length(jww::GrowthStep(count));
+    t_Mem.set_written(count - 1, write);
+    if (w_ReadNoInit) WatchReadNoInit(t_Mem[count - 1]);
+    ++t_MemN;
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "MyFunc/MyFunc.h"
+
 TProgressLabel::TProgressLabel(Show show, Clock clock)
     : show_(std::move(show)), clock_(std::move(clock)) {}
 
@@ -27,17 +29,18 @@ void TProgressLabel::Message(const std::u16string& caption) {
 }
 
 void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
-                  TBasePointSet& served, double x, double y) {
-    if (!served.Serve(x, y)) return;
+                  TBasePointSet& served, int32_t k) {
+    if (!served.Serve(k)) return;
+    const TJwwEntText& p = served.Point(k);
     if (choice.stp == 0) {
-        JG.S_Ten(x, y);
+        JG.S_Ten(p.x1, p.y1);
     } else {
-        JG.S_Mark(x, y, choice.tm2, 0, -(choice.tm1 + 1));
+        JG.S_Mark(p.x1, p.y1, choice.tm2, 0, -(choice.tm1 + 1));
     }
 }
 
-void RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
-                  TBasePointSet& served, TProgressLabel& progress) {
+int32_t RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
+                     TProgressLabel& progress) {
     if (JG.Zusun) JG.SendMem(u"bz");
     JG.S_LGrp(JG.CurLGrp);
     JG.S_Lay(JG.CurLay);
@@ -45,37 +48,36 @@ void RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
     JG.S_PCol(choice.col, 1);
     JG.S_Ltp(1, 0);
     JG.S_Wid(0);
+    const int32_t before = JG.t_MemN;
 
-    served.Clear();
+    const int32_t texts = JG.EntTextN, dims = JG.EntDimN;
+    TBasePointSet served(
+        {JG.EntText.data(), static_cast<size_t>(std::max(texts, 0))},
+        {JG.EntDim.data(), static_cast<size_t>(std::max(dims, 0))});
     // At most one point per text and dimension: room for all of them at
     // once, so that neither the set nor the command buffer grows by copying.
-    const size_t most = static_cast<size_t>(std::max(JG.EntTextN, 0)) +
-                        static_cast<size_t>(std::max(JG.EntDimN, 0));
+    const size_t most = static_cast<size_t>(std::max(texts, 0)) +
+                        static_cast<size_t>(std::max(dims, 0));
     served.Reserve(most);
     JG.ReserveMem(most);
     // The served-point table is looked up at random: its slots for the
     // point a few texts ahead are fetched while this one is served.
-    constexpr int32_t kAhead = 16;
-    for (int32_t i = 0; i < JG.EntTextN; ++i) {
-        progress.Step(u"文字データ検索中", i + 1, JG.EntTextN);
-        if (i + kAhead < JG.EntTextN) {
-            const TJwwEntText& ahead = JG.EntText[i + kAhead];
-            served.Prefetch(ahead.x1, ahead.y1);
-        }
-        const TJwwEntText& t = JG.EntText[i];
-        AddBasePoint(JG, choice, served, t.x1, t.y1);
+    constexpr int32_t kAhead = TBasePointSet::kAhead;
+    for (int32_t i = 0; i < texts; ++i) {
+        progress.Step(u"文字データ検索中", i + 1, texts);
+        if (i + kAhead < texts) served.Prefetch(i + kAhead);
+        AddBasePoint(JG, choice, served, i);
     }
-    for (int32_t i = 0; i < JG.EntDimN; ++i) {
-        progress.Step(u"寸法図形データ検索中", i + 1, JG.EntDimN);
-        if (i + kAhead < JG.EntDimN) {
-            const TJwwEntText& ahead = JG.EntDim[i + kAhead].txt;
-            served.Prefetch(ahead.x1, ahead.y1);
-        }
-        const TJwwEntText& t = JG.EntDim[i].txt;
-        AddBasePoint(JG, choice, served, t.x1, t.y1);
+    for (int32_t i = 0; i < dims; ++i) {
+        progress.Step(u"寸法図形データ検索中", i + 1, dims);
+        if (i + kAhead < dims) served.Prefetch(texts + i + kAhead);
+        AddBasePoint(JG, choice, served, texts + i);
     }
+    // The served points go before the answer is encoded: after the
+    // records, they and the answer are a big run's largest memory.
     served.Clear();
     progress.Message(u"ファイル生成中です");
+    return JG.t_MemN - before;
 }
 
 void ReadSelection(TJGdata& JG, const std::u16string& file) {
@@ -85,11 +87,6 @@ void ReadSelection(TJGdata& JG, const std::u16string& file) {
 
 void PlaceAnswer(TJGdata& JG, const TPlaceChoice& choice,
                  TProgressLabel& progress, const std::u16string& answerFile) {
-    {
-        // The served points are released before the answer is encoded:
-        // the two are the largest memory of a big run after the records.
-        TBasePointSet served;
-        RunPlacement(JG, choice, served, progress);
-    }
+    RunPlacement(JG, choice, progress);
     JG.SaveTempFile(answerFile);
 }

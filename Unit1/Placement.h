@@ -45,15 +45,17 @@ private:
     std::optional<std::chrono::steady_clock::time_point> last_;
 };
 
-// Serves one base point: when none within the tolerance was served before,
-// it is stored and gets its point or marker command.
+// Serves base point k of the run (see TBasePointSet): when none within
+// the tolerance was served before, it gets its point or marker command.
 void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
-                  TBasePointSet& served, double x, double y);
+                  TBasePointSet& served, int32_t k);
 
 // Sends "bz" (when read), the six attribute commands and the points of all
-// texts, then all dimension texts. Saving the answer is the caller's part.
-void RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
-                  TBasePointSet& served, TProgressLabel& progress);
+// texts, then all dimension texts; returns the number of points (or
+// markers) sent. The served points are released before it returns, so
+// that the answer is encoded without them; saving it is the caller's part.
+int32_t RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
+                     TProgressLabel& progress);
 
 // Reads the selection from file and takes in its header; an empty name
 // reads nothing (the container is then empty).

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -38,10 +39,14 @@ Points BasePoints(int64_t n, int64_t spread) {
 
 void BM_GridServe(benchmark::State& state) {
     const Points points = BasePoints(state.range(0), state.range(1));
+    std::vector<TJwwEntText> records(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        std::tie(records[i].x1, records[i].y1) = points[i];
     int64_t served = 0;
     for (auto _ : state) {
-        TBasePointSet set;
-        for (const auto& [x, y] : points) served += set.Serve(x, y);
+        TBasePointSet set(records, {});
+        for (size_t k = 0; k < records.size(); ++k)
+            served += set.Serve(static_cast<int32_t>(k));
         benchmark::DoNotOptimize(served);
     }
     state.SetItemsProcessed(state.iterations() * std::ssize(points));

@@ -57,10 +57,16 @@ void BM_ScanDuplicates(benchmark::State& state) {
 
 void BM_GridDuplicates(benchmark::State& state) {
     const std::vector<Pt> points = BasePoints(state.range(0));
+    std::vector<TJwwEntText> records(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        records[i].x1 = points[i].x;
+        records[i].y1 = points[i].y;
+    }
     for (auto _ : state) {
-        TBasePointSet served;
-        for (const Pt& p : points) served.Serve(p.x, p.y);
-        benchmark::DoNotOptimize(served.pnn);
+        TBasePointSet served(records, {});
+        for (size_t k = 0; k < records.size(); ++k)
+            served.Serve(static_cast<int32_t>(k));
+        benchmark::DoNotOptimize(served.Served());
     }
     state.SetComplexityN(state.range(0));
 }
@@ -79,12 +85,11 @@ void BM_PlacementRun(benchmark::State& state) {
         }
         g.EntTextN = static_cast<int32_t>(points.size());
         g.S_Init();
-        TBasePointSet served;
         TProgressLabel progress(
             [](const std::u16string&) {},
             [] { return std::chrono::steady_clock::now(); });
         state.ResumeTiming();
-        RunPlacement(g, {}, served, progress);
+        RunPlacement(g, {}, progress);
         benchmark::DoNotOptimize(g.t_MemN);
     }
     state.SetComplexityN(state.range(0));

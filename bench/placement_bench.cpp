@@ -47,13 +47,12 @@ void BM_RunPlacement(benchmark::State& state) {
     TJGdata& g =
         bench::GeneratedDrawing(OptionsFor(state.range(0), state.range(1)));
     const TPlaceChoice choice;
-    TBasePointSet served;
     TProgressLabel progress = QuietLabel();
     for (auto _ : state) {
         state.PauseTiming();
         bench::FreshAnswer(g);
         state.ResumeTiming();
-        RunPlacement(g, choice, served, progress);
+        RunPlacement(g, choice, progress);
         benchmark::DoNotOptimize(g.t_MemN);
     }
     state.SetItemsProcessed(state.iterations() * (g.EntTextN + g.EntDimN));
@@ -65,7 +64,6 @@ void BM_RunPlacementAndSave(benchmark::State& state) {
     TJGdata& g =
         bench::GeneratedDrawing(OptionsFor(state.range(0), state.range(1)));
     const TPlaceChoice choice;
-    TBasePointSet served;
     TProgressLabel progress = QuietLabel();
     const auto path = bench::ScratchFile("answer");
     const std::u16string name = jww::Utf8ToUtf16(path.string());
@@ -73,7 +71,7 @@ void BM_RunPlacementAndSave(benchmark::State& state) {
         state.PauseTiming();
         bench::FreshAnswer(g);
         state.ResumeTiming();
-        RunPlacement(g, choice, served, progress);
+        RunPlacement(g, choice, progress);
         g.SaveTempFile(name);
     }
     state.SetItemsProcessed(state.iterations() * (g.EntTextN + g.EntDimN));

@@ -420,13 +420,13 @@ int CmdApply(const JwgArgs& args) {
         std::ostringstream picture;
         WriteSvg(kept, &added, picture, {.progress = &progress});
         const std::string bytes = picture.str();
-        if (const int exit = jwg::WriteOutput(cmd.name, svg,
-                                              plat::WholeBytes(bytes), nullptr);
+        if (const int exit =
+                jwg::WriteOutput(cmd.name, svg, plat::WholeBytes(bytes));
             exit != jwg::kDone)
             return exit;
     }
     if (const int exit = jwg::WriteOutput(cmd.name, out.empty() ? u"-" : out,
-                                          plat::WholeBytes(r.after), nullptr);
+                                          plat::WholeBytes(r.after));
         exit != jwg::kDone)
         return exit;
     progress.Clear();

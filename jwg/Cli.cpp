@@ -356,7 +356,7 @@ std::optional<int> GuardTarget(std::string_view sub,
 }
 
 int WriteOutput(std::string_view sub, const std::u16string& target,
-                const plat::ByteProducer& bytes, const std::string* original) {
+                const plat::ByteProducer& bytes, bool overFile) {
     if (target == u"-") {
         if (bytes([](std::string_view block) {
                 return plat::WriteBytes(plat::Stream::Out, block);
@@ -366,17 +366,23 @@ int WriteOutput(std::string_view sub, const std::u16string& target,
     }
     // The library's own rule (SaveFileWhole) would delete a file it could
     // not write whole; jwg writes FILE's bytes back instead, through the
-    // same inode when the file has other names.
-    if (plat::WriteFileReplace(target, bytes) ||
-        plat::WriteFileInPlace(target, bytes))
-        return kDone;
+    // same inode when the file has other names. Replacing leaves the
+    // target untouched when it fails; writing in place truncates it first,
+    // so FILE's bytes are read again just before.
+    if (plat::WriteFileReplace(target, bytes)) return kDone;
+    std::string original;
+    if (overFile && !plat::ReadFileBytes(target, original))
+        return FileError(sub, target,
+                         u"cannot read it again before writing in place: " +
+                             plat::SystemErrorText() +
+                             u"; the file is as it was");
+    if (plat::WriteFileInPlace(target, bytes)) return kDone;
     std::u16string reason = u"cannot write: " + plat::SystemErrorText();
-    if (original) {
+    if (overFile) {
         std::string now;
-        const bool intact =
-            plat::ReadFileBytes(target, now) && now == *original;
-        if (intact || plat::WriteFileReplace(target, *original) ||
-            plat::WriteFileInPlace(target, *original))
+        const bool intact = plat::ReadFileBytes(target, now) && now == original;
+        if (intact || plat::WriteFileReplace(target, original) ||
+            plat::WriteFileInPlace(target, original))
             reason += u"; the file is as it was";
         else
             reason += u"; the file could not be put back";

@@ -169,11 +169,12 @@ std::optional<int> GuardTarget(std::string_view sub,
 // block by block; a regular file is replaced whole or not at all (a link
 // followed, the file's mode, owner and group kept); a file with several
 // names, a device, a FIFO or a socket is written in place, as ">" would
-// write it. When target is
-// FILE itself (original holds its bytes) and the write fails, FILE is put
-// back as it was. Reports a failure with the system's reason; returns the
+// write it. When target is FILE itself (overFile) and the write fails,
+// FILE is put back as it was: its bytes are read again before a write in
+// place, the only way that can leave it changed, so that the caller need
+// not hold them. Reports a failure with the system's reason; returns the
 // exit code.
 int WriteOutput(std::string_view sub, const std::u16string& target,
-                const plat::ByteProducer& bytes, const std::string* original);
+                const plat::ByteProducer& bytes, bool overFile = false);
 
 }  // namespace jwg

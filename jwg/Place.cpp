@@ -108,15 +108,6 @@ std::string Plural(int32_t n, std::string_view one) {
            (n == 1 ? "" : "s");
 }
 
-// The answer's point and marker lines: the only lines beginning "pt"
-// (the others select attributes).
-int32_t PointLines(const TJGdata& JG) {
-    int32_t n = 0;
-    for (int32_t i = 0; i < JG.t_MemN; ++i)
-        n += JG.t_Mem[static_cast<size_t>(i)].starts_with(u"pt");
-    return n;
-}
-
 }  // namespace
 
 int CmdPlace(const JwgArgs& args) {
@@ -189,25 +180,22 @@ int CmdPlace(const JwgArgs& args) {
     TJGdata JG;
     JG.SetProgress(&terminal);
     JG.ReadTempBytes(*bytes);
-    // Only FILE itself, written over, needs its bytes again (to put it
-    // back if the write fails); otherwise their memory is reused now.
-    if (!inPlace) bytes.reset();
+    // Decoded: their memory is reused now (WriteOutput reads FILE again
+    // if it must put it back).
+    bytes.reset();
     JG.S_Init();
-    TBasePointSet served;
     // The dialog's own progress captions, on the terminal.
     TProgressLabel progress(
         [&terminal](const std::u16string& caption) {
             terminal.Caption(caption);
         },
         [] { return std::chrono::steady_clock::now(); });
-    RunPlacement(JG, choice, served, progress);
+    const int32_t placed = RunPlacement(JG, choice, progress);
     terminal.Clear();
-    const int exit =
-        jwg::WriteOutput(cmd.name, inPlace ? file : out,
-                         jww::AnswerProducer(JG), inPlace ? &*bytes : nullptr);
+    const int exit = jwg::WriteOutput(cmd.name, inPlace ? file : out,
+                                      jww::AnswerProducer(JG), inPlace);
     if (exit != jwg::kDone) return exit;
 
-    const int32_t placed = PointLines(JG);
     const int32_t skipped = JG.EntTextN + JG.EntDimN - placed;
     jwg::Err(Plural(placed, choice.stp == 0 ? "point" : "marker") +
              " placed, " + Plural(skipped, "duplicate base point") +

@@ -103,9 +103,9 @@ int CmdReemit(const JwgArgs& args) {
     TJGdata g;
     g.SetProgress(&progress);
     g.ReadTempBytes(*bytes);
-    // Only FILE itself, written over, needs its bytes again (to put it
-    // back if the write fails); otherwise their memory is reused now.
-    if (!inPlace) bytes.reset();
+    // Decoded: their memory is reused now (WriteOutput reads FILE again
+    // if it must put it back).
+    bytes.reset();
     g.S_Init();
     if (curves)
         g.S_EntAllp(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
@@ -117,6 +117,5 @@ int CmdReemit(const JwgArgs& args) {
                        u"interrupted; not written");
         return 130;  // as a shell reports a program ended by Ctrl-C
     }
-    return jwg::WriteOutput(cmd.name, target, jww::AnswerProducer(g),
-                            inPlace ? &*bytes : nullptr);
+    return jwg::WriteOutput(cmd.name, target, jww::AnswerProducer(g), inPlace);
 }

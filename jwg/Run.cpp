@@ -773,8 +773,7 @@ int CmdRun(const JwgArgs& args) {
                                                             : jwg::kFailed;
     if (!q.out.empty() && lastApplied != runs.rend()) {
         if (const int wrote = jwg::WriteOutput(
-                cmd.name, q.out, plat::WholeBytes(lastApplied->applied->after),
-                nullptr);
+                cmd.name, q.out, plat::WholeBytes(lastApplied->applied->after));
             wrote != jwg::kDone)
             exit = wrote;
     }
@@ -801,6 +800,6 @@ int CmdRun(const JwgArgs& args) {
         page.directives.emplace_back(d.line, d.text);
     const std::string html = ReportHtml(page);
     const int wrote =
-        jwg::WriteOutput(cmd.name, q.report, plat::WholeBytes(html), nullptr);
+        jwg::WriteOutput(cmd.name, q.report, plat::WholeBytes(html));
     return wrote != jwg::kDone ? wrote : exit;
 }

@@ -886,7 +886,7 @@ int CmdSvg(const JwgArgs& args) {
     std::ostringstream picture;
     WriteSvg(selection, over, picture, options);
     const std::string bytes = picture.str();
-    return jwg::WriteOutput(cmd.name, out, plat::WholeBytes(bytes), nullptr);
+    return jwg::WriteOutput(cmd.name, out, plat::WholeBytes(bytes));
 }
 
 void AppendXmlEscaped(std::string& out, std::string_view utf8) {

@@ -81,18 +81,28 @@ rm -f "$full/filler"
 
 # jwg reemit over the user's own file (no -o), with an answer longer than
 # the file: neither a new file nor the answer in place fits. The library
-# then deletes the file; jwg must put the drawing back as it was.
+# then deletes the file; jwg must put the drawing back as it was, from
+# the bytes it reads again just before writing in place (it let go of
+# those it decoded). A file with a second name is never replaced, only
+# written in place: both names must show the drawing again.
 for i in $(seq 300); do printf 'ci 1e9 1e9 1e9\r\n'; done >"$work/in/drawing.txt"
-cp "$work/in/drawing.txt" "$full/drawing.txt"
-fill
-got=0
-"$jwg" reemit "$full/drawing.txt" >/dev/null 2>"$work/in/err" || got=$?
-[ "$got" -eq 1 ] || fail "jwg reemit in place on a full disk: exit $got"
-cmp "$full/drawing.txt" "$work/in/drawing.txt" || fail "the drawing was not put back"
-extra=$(ls -A "$full" | grep -v -x -e filler -e drawing.txt || true)
-[ -z "$extra" ] || fail "left behind: $extra"
-echo "jwg reemit over its own file on a full disk: the file as it was, exit 1"
-rm -f "$full/filler" "$full/drawing.txt"
+for names in drawing.txt "drawing.txt drawing2.txt"; do
+  cp "$work/in/drawing.txt" "$full/drawing.txt"
+  [ "$names" = drawing.txt ] || ln "$full/drawing.txt" "$full/drawing2.txt"
+  fill
+  got=0
+  "$jwg" reemit "$full/drawing.txt" >/dev/null 2>"$work/in/err" || got=$?
+  [ "$got" -eq 1 ] || fail "jwg reemit in place on a full disk ($names): exit $got"
+  grep -q "the file is as it was" "$work/in/err" ||
+    fail "($names) $(cat "$work/in/err")"
+  for name in $names; do
+    cmp "$full/$name" "$work/in/drawing.txt" || fail "$name was not put back"
+  done
+  extra=$(ls -A "$full" | grep -v -x -e filler -e drawing.txt -e drawing2.txt || true)
+  [ -z "$extra" ] || fail "left behind: $extra"
+  echo "jwg reemit over its own file ($names) on a full disk: as it was, exit 1"
+  rm -f "$full/filler" "$full/drawing.txt" "$full/drawing2.txt"
+done
 
 # Without /proc no unnamed file can be given a name: the answer goes
 # through a named temporary file instead. (The sanitizers need /proc.)

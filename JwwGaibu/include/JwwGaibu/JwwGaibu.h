@@ -1077,6 +1077,14 @@ private:
     // Appends one line to the command buffer; in checked mode it watches
     // for the first entity line after a read without S_Init.
     void SendLine(std::u16string_view line);
+    // SendLine for a line that `write` appends straight into the buffer's
+    // units (WriterLine.h), with no copy of it made elsewhere.
+    template <class Write>
+    void SendWritten(Write&& write);
+    // In checked mode, after the line `line` was written: the first
+    // attribute or entity line after a read without S_Init ends the watch,
+    // an entity line is a mistake.
+    void WatchReadNoInit(std::u16string_view line);
     // Reports a mistake in checked mode.
     void Mistake(TJwwWriteMistake mistake, std::u16string_view command,
                  int32_t value, std::u16string_view text);

@@ -152,6 +152,35 @@ public:
     void clear();
 
 private:
+    friend class TJGdata;
+    // The command writer's way in: line `i` (below length()) is written
+    // by `write`, which appends its text to the units it is given, so the
+    // text is made in place rather than built elsewhere and copied in.
+    template <class Write>
+    void set_written(size_t i, Write&& write) {
+        if (i >= length_) return;
+        // The usual case, the next line after the last one, is kept short.
+        const size_t held = ends_.empty() ? 0 : ends_.back();
+        const Moved before = i == ends_.size() && units_.size() == held
+                                 ? Moved{ends_.data(), units_.data()}
+                                 : open(i);
+        write(units_);
+        ends_.push_back(units_.size());
+        if (ends_.data() != before.ends || units_.data() != before.units)
+            moved(before);
+    }
+    // Where the buffers were before a line was written: one that moved
+    // asks for large pages again.
+    struct Moved {
+        const void* ends;
+        const void* units;
+    };
+    // Drops the lines from `i` on and makes spare lines before it written
+    // empty lines: the units end where line `i` begins.
+    Moved open(size_t i);
+    // Advises the buffers that moved since `before`.
+    void moved(Moved before);
+
     std::u16string units_;  // the texts of the lines held, one after another
     std::vector<size_t> ends_;  // where each held line ends in units_
     size_t length_ = 0;         // ends_.size() lines held, the rest spare

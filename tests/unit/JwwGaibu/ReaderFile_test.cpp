@@ -320,10 +320,9 @@ std::string Repeat(std::string_view s, size_t n) {
 // The answer k327's OK gives for the file (points, default choices).
 std::vector<std::u16string> PlacementAnswer(TJGdata& g) {
     g.S_Init();
-    TBasePointSet served;
     TProgressLabel progress([](const std::u16string&) {},
                             [] { return std::chrono::steady_clock::now(); });
-    RunPlacement(g, TPlaceChoice{}, served, progress);
+    RunPlacement(g, TPlaceChoice{}, progress);
     return {g.t_Mem.begin(), g.t_Mem.begin() + g.t_MemN};
 }
 

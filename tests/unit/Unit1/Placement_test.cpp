@@ -67,28 +67,76 @@ TProgressLabel NoProgress() {
                           [] { return std::chrono::steady_clock::now(); });
 }
 
-void PlaceAll(TJGdata& g, const TPlaceChoice& choice) {
-    TBasePointSet served;
+// The run on g; returns the number of points it reports.
+int32_t PlaceAll(TJGdata& g, const TPlaceChoice& choice) {
     TProgressLabel progress = NoProgress();
     g.S_Init();
-    RunPlacement(g, choice, served, progress);
+    return RunPlacement(g, choice, progress);
 }
 
-// Reserving room changes neither the length steps of the served list nor
-// a single decision.
-TEST(BasePointSet, ReservingKeepsStepsAndDecisions) {
-    TBasePointSet reserved, plain;
-    reserved.Reserve(5000);
-    std::mt19937_64 rng(8);
-    for (int i = 0; i < 5000; ++i) {
-        const double x = static_cast<double>(rng() % 300) * 0.25 +
-                         static_cast<double>(rng() % 5) * 0.6E-10;
-        const double y = static_cast<double>(rng() % 7);
-        ASSERT_EQ(reserved.Serve(x, y), plain.Serve(x, y)) << i;
-        ASSERT_EQ(reserved.pnt.size(), plain.pnt.size());
+// Texts at the points: the records a set of served points reads.
+std::vector<TJwwEntText> Records(const std::vector<Pt>& points) {
+    std::vector<TJwwEntText> records(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        records[i].x1 = points[i].x;
+        records[i].y1 = points[i].y;
     }
-    EXPECT_EQ(reserved.pnn, plain.pnn);
-    EXPECT_EQ(reserved.pnt.size() % 100, 0u);
+    return records;
+}
+
+// What a literal scan over every point served before decides for each
+// point in turn: true where the point is served.
+std::vector<bool> ScanDecisions(const std::vector<Pt>& points) {
+    std::vector<Pt> served;
+    std::vector<bool> decisions;
+    for (const Pt& p : points) {
+        bool found = false;
+        for (const Pt& q : served) {
+            if (std::fabs(q.x - p.x) <= 1E-10 &&
+                std::fabs(q.y - p.y) <= 1E-10) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) served.push_back(p);
+        decisions.push_back(!found);
+    }
+    return decisions;
+}
+
+// The set's decisions for the same points, served as texts in order.
+std::vector<bool> SetDecisions(const std::vector<Pt>& points,
+                               size_t reserved = 0) {
+    const std::vector<TJwwEntText> records = Records(points);
+    TBasePointSet set(records, {});
+    set.Reserve(reserved);
+    std::vector<bool> decisions;
+    for (size_t k = 0; k < points.size(); ++k)
+        decisions.push_back(set.Serve(static_cast<int32_t>(k)));
+    EXPECT_EQ(set.Served(),
+              std::count(decisions.begin(), decisions.end(), true));
+    return decisions;
+}
+
+// The index of the first decision that differs, or -1.
+ptrdiff_t FirstDifference(const std::vector<bool>& a,
+                          const std::vector<bool>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return at.first == a.end() ? -1 : at.first - a.begin();
+}
+
+// Reserving room changes no decision.
+TEST(BasePointSet, ReservingKeepsDecisions) {
+    std::mt19937_64 rng(8);
+    std::vector<Pt> points;
+    for (int i = 0; i < 5000; ++i) {
+        points.push_back({static_cast<double>(rng() % 300) * 0.25 +
+                              static_cast<double>(rng() % 5) * 0.6E-10,
+                          static_cast<double>(rng() % 7)});
+    }
+    EXPECT_EQ(FirstDifference(SetDecisions(points, 5000), SetDecisions(points)),
+              -1);
 }
 
 }  // namespace
@@ -141,7 +189,7 @@ TEST(PlacementRun, ServesEachDistinctBasePointOnce) {
         TJGdata g;
         for (Pt p : c.texts) AddText(g, p);
         for (Pt p : c.dims) AddDim(g, p);
-        PlaceAll(g, {});
+        EXPECT_EQ(PlaceAll(g, {}), std::ssize(c.expected));
         EXPECT_EQ(PointLines(g), c.expected);
     }
 }
@@ -215,22 +263,20 @@ TEST(PlacementRun, ProgressCaptionsEndEachPhase) {
     TProgressLabel progress(
         [&](const std::u16string& c) { shown.push_back(c); },
         [t0] { return t0; });
-    TBasePointSet served;
     g.S_Init();
-    RunPlacement(g, {}, served, progress);
+    RunPlacement(g, {}, progress);
     EXPECT_EQ(shown,
               (std::vector<std::u16string>{
                   u"文字データ検索中(1／12)", u"文字データ検索中(12／12)",
                   u"寸法図形データ検索中(1／2)", u"寸法図形データ検索中(2／2)",
                   u"ファイル生成中です"}));
-    EXPECT_EQ(served.pnn, 0);  // the served list is emptied after the run
 
     shown.clear();
     TJGdata empty;
     PlaceAll(empty, {});
     TProgressLabel direct([&](const std::u16string& c) { shown.push_back(c); },
                           [t0] { return t0; });
-    RunPlacement(empty, {}, served, direct);
+    RunPlacement(empty, {}, direct);
     EXPECT_EQ(shown, std::vector<std::u16string>{u"ファイル生成中です"});
 }
 
@@ -264,18 +310,54 @@ TEST(ProgressLabel, RepaintsAtMostEvery50MillisecondsReadingTheClockRarely) {
     EXPECT_EQ(reads, 1 + n / k);  // the first entity and every k-th
 }
 
-TEST(BasePointSet, GrowsByOneHundredAndKeepsOrder) {
-    TBasePointSet s;
-    for (int i = 0; i < 100; ++i) s.Add(i, -i);
-    EXPECT_EQ(s.pnt.size(), 100u);
-    s.Add(100, -100);
-    EXPECT_EQ(s.pnn, 101);
-    EXPECT_EQ(s.pnt.size(), 200u);
-    EXPECT_EQ(s.pnt[100].x, 100);
-    EXPECT_EQ(s.pnt[100].mode, 0);
-    s.Clear();
-    EXPECT_EQ(s.pnn, 0);
-    EXPECT_FALSE(s.Contains(0, 0));
+// Points of one cell share their hash, tag included: the set must look
+// past a slot whose tag matches but whose point does not, also after the
+// table has grown and its slots were placed again.
+TEST(BasePointSet, SameCellPointsAndGrowthPastTheLoadLimit) {
+    // Five distinct points in the cell at the origin (cells are about
+    // 9.3E-10 wide), their near repeats, then points of other cells far
+    // past the smallest table's half (512 slots), then the repeats again.
+    std::vector<Pt> points;
+    const double inCell[] = {1E-11, 2.2E-10, 4.4E-10, 6.6E-10, 8.8E-10};
+    for (double x : inCell) points.push_back({x, 1E-11});
+    for (double x : inCell) points.push_back({x + 0.9E-10, 1E-11});
+    for (int i = 0; i < 3000; ++i) points.push_back({1 + i * 0.5, -1.0 * i});
+    for (double x : inCell) points.push_back({x - 0.9E-10, 1E-11});
+    for (int i = 0; i < 3000; ++i) points.push_back({1 + i * 0.5, -1.0 * i});
+
+    const std::vector<bool> decisions = SetDecisions(points);
+    EXPECT_EQ(FirstDifference(decisions, ScanDecisions(points)), -1);
+    EXPECT_EQ(std::count(decisions.begin(), decisions.end(), true), 5 + 3000);
+
+    // Cleared, nothing is served any more, and serving starts afresh.
+    const std::vector<TJwwEntText> records = Records(points);
+    TBasePointSet set(records, {});
+    for (int32_t k = 0; k < 10; ++k) set.Serve(k);
+    EXPECT_TRUE(set.Contains(inCell[0], 1E-11));
+    set.Clear();
+    EXPECT_EQ(set.Served(), 0);
+    EXPECT_FALSE(set.Contains(inCell[0], 1E-11));
+    EXPECT_TRUE(set.Serve(0));
+}
+
+// Texts first, then the dimensions' texts, as one list of points; the
+// coordinates are read from the records themselves.
+TEST(BasePointSet, NumbersTextsThenDimensions) {
+    const std::vector<TJwwEntText> texts = Records({{1, 2}, {3, 4}});
+    std::vector<TJwwEntDim> dims(2);
+    dims[0].lin.x1 = 3;  // the dimension's own line is not its point
+    dims[0].lin.y1 = 4;
+    dims[0].txt.x1 = 5;
+    dims[1].txt.x1 = 3;
+    dims[1].txt.y1 = 4;
+    TBasePointSet set(texts, dims);
+    EXPECT_EQ(&set.Point(1), &texts[1]);
+    EXPECT_EQ(&set.Point(3), &dims[1].txt);
+    EXPECT_TRUE(set.Serve(0));
+    EXPECT_TRUE(set.Serve(2));   // (5, 0)
+    EXPECT_TRUE(set.Serve(1));   // (3, 4)
+    EXPECT_FALSE(set.Serve(3));  // (3, 4) again, from a dimension
+    EXPECT_EQ(set.Served(), 3);
 }
 
 // The served/not-served decision of a literal scan over all served points.
@@ -306,32 +388,12 @@ TEST(BasePointSet, AgreesWithLiteralScanOnRandomNearDuplicates) {
         points.push_back({x, y});
     }
 
-    std::vector<Pt> scanned;  // what a literal scan serves
-    TBasePointSet fast;
-    size_t mismatches = 0;
-    for (const Pt& p : points) {
-        bool found = false;
-        for (const Pt& q : scanned) {
-            if (std::fabs(q.x - p.x) <= 1E-10 &&
-                std::fabs(q.y - p.y) <= 1E-10) {
-                found = true;
-                break;
-            }
-        }
-        if (!found) scanned.push_back(p);
-        if (fast.Serve(p.x, p.y) != !found) ++mismatches;
-    }
-    EXPECT_EQ(mismatches, 0u);
-    ASSERT_EQ(fast.pnn, static_cast<int32_t>(scanned.size()));
-    for (size_t i = 0; i < scanned.size(); ++i) {
-        const T1pField& f = fast.pnt[i];
-        const bool same = (std::isnan(f.x) && std::isnan(scanned[i].x)) ||
-                          f.x == scanned[i].x;
-        ASSERT_TRUE(same && f.y == scanned[i].y) << i;
-    }
+    const std::vector<bool> scanned = ScanDecisions(points);
+    EXPECT_EQ(FirstDifference(SetDecisions(points), scanned), -1);
     // Near-duplicates really occurred, and so did several points per centre.
-    EXPECT_LT(scanned.size(), points.size() / 2);
-    EXPECT_GT(scanned.size(), 2000u);
+    const auto served = std::count(scanned.begin(), scanned.end(), true);
+    EXPECT_LT(served, std::ssize(points) / 2);
+    EXPECT_GT(served, 2000);
 }
 
 // Matches across the borders of the set's cells, whatever their width: the
@@ -352,17 +414,5 @@ TEST(BasePointSet, AgreesWithLiteralScanAcrossCellBorders) {
     }
     std::mt19937_64 rng(2026);
     std::shuffle(points.begin(), points.end(), rng);
-
-    std::vector<Pt> scanned;
-    TBasePointSet fast;
-    for (const Pt& p : points) {
-        bool found = false;
-        for (const Pt& q : scanned) {
-            found = found || (std::fabs(q.x - p.x) <= 1E-10 &&
-                              std::fabs(q.y - p.y) <= 1E-10);
-        }
-        if (!found) scanned.push_back(p);
-        ASSERT_EQ(fast.Serve(p.x, p.y), !found) << p.x << " " << p.y;
-    }
-    EXPECT_EQ(fast.pnn, static_cast<int32_t>(scanned.size()));
+    EXPECT_EQ(FirstDifference(SetDecisions(points), ScanDecisions(points)), -1);
 }
