@@ -625,7 +625,10 @@ struct jww::ReadRules {
         e.x2 = t.F(3);
         e.y2 = t.F(4);
         e.fo = g.w_Font;
-        e.st = t[5];
+        // Built and moved in: assigning a view takes the string's general
+        // replace, which allows for overlap and costs every text line.
+        const std::u16string_view text = t[5];
+        e.st = std::u16string(text.begin(), text.end());
     }
     static int32_t TextCodeNumber(std::u16string_view code) {
         const int k = TextCodeIndex(code);
