@@ -85,9 +85,8 @@ inline bool NoDirection(double x2, double y2) {
 // (it drops controls, spaces and ideographic spaces). Looked at in place,
 // and mostly decided by the first unit.
 inline bool IsBlank(std::u16string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char16_t c) {
-        return c <= u' ' || c == u'\u3000';
-    });
+    return std::all_of(text.begin(), text.end(),
+                       [](char16_t c) { return c <= u' ' || c == u'\u3000'; });
 }
 
 // A marker code outside -7 ... 11 is -3; a scale of at most 1e-10 is 1.

@@ -22,7 +22,7 @@ struct NumberWords {
 
     void operator()(std::u16string& out) const {
         // The numbers are made in one buffer and appended at once.
-        std::array<char16_t, N * (kFloatTextMax + 1)> text;
+        std::array<char16_t, N*(kFloatTextMax + 1)> text;
         char16_t* p = text.data();
         for (const double v : values) {
             if (p != text.data() || !word.empty()) *p++ = u' ';
