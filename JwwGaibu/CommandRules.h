@@ -4,6 +4,7 @@
 // changes both.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -80,9 +81,12 @@ inline bool NoDirection(double x2, double y2) {
     return std::fabs(x2) <= 1e-10 && std::fabs(y2) <= 1e-10;
 }
 
-// A text of spaces only is no text.
+// A text of spaces only is no text: StripSpaces would leave nothing of it
+// (it drops controls, spaces and ideographic spaces). Looked at in place,
+// and mostly decided by the first unit.
 inline bool IsBlank(std::u16string_view text) {
-    return StripSpaces(std::u16string(text)).empty();
+    return std::all_of(text.begin(), text.end(),
+                       [](char16_t c) { return c <= u' ' || c == u'\u3000'; });
 }
 
 // A marker code outside -7 ... 11 is -3; a scale of at most 1e-10 is 1.

@@ -143,18 +143,12 @@ namespace {
 // Appends an ASCII line and CR LF as bytes, the usual case, and returns
 // true; a line with any other unit is left to the encoder (false).
 bool AppendAsciiLine(std::u16string_view line, std::string& bytes) {
-    // One pass that copies and looks at once; the copy is taken back for
-    // the rare line that is not ASCII.
+    // Copied and looked at in one pass; the copy is taken back for the
+    // rare line that is not ASCII.
     const size_t at = bytes.size(), n = line.size();
     bytes.resize(at + n + 2);
     char* const p = bytes.data() + at;
-    const char16_t* const units = line.data();
-    char16_t any = 0;
-    for (size_t i = 0; i < n; ++i) {
-        any |= units[i];
-        p[i] = static_cast<char>(units[i]);
-    }
-    if (any >= 0x80) {
+    if (jww::NarrowAscii(line.data(), n, p) != n) {
         bytes.resize(at);
         return false;
     }

@@ -161,11 +161,16 @@ void TJGdata::S_Mbs(int32_t mbs) {
 }
 
 void TJGdata::S_Font(std::u16string_view fnt) {
-    const std::u16string name(jww::FontOrCurrent(fnt, CurFont));
+    // Looked at in place: the usual call repeats the font last sent.
+    const std::u16string_view name = jww::FontOrCurrent(fnt, CurFont);
     if (name.empty()) Mistake(TJwwWriteMistake::EmptyFont, u"S_Font", 0, fnt);
-    if (TakeIfChanged(w_FlgFont, w_Font, name)) {
-        SendLine(u"cn\"$" + name);
-    }
+    if (!w_FlgFont && name == w_Font) return;
+    w_Font = name;
+    w_FlgFont = false;
+    SendWritten([this](std::u16string& line) {
+        line += u"cn\"$";
+        line += w_Font;
+    });
 }
 
 void TJGdata::S_PCol(int32_t col, int32_t mode) {

@@ -21,13 +21,15 @@ struct NumberWords {
     std::array<double, N> values;
 
     void operator()(std::u16string& out) const {
-        out += word;
-        bool first = word.empty();
+        // The numbers are made in one buffer and appended at once.
+        std::array<char16_t, N*(kFloatTextMax + 1)> text;
+        char16_t* p = text.data();
         for (const double v : values) {
-            if (!first) out += u' ';
-            first = false;
-            jww::AppendFloatText(out, v);
+            if (p != text.data() || !word.empty()) *p++ = u' ';
+            p = jww::WriteFloatText(p, v);
         }
+        out += word;
+        out.append(text.data(), static_cast<size_t>(p - text.data()));
     }
 };
 

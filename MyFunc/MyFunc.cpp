@@ -2,6 +2,7 @@
 // std::from_chars only, so the text form never depends on a locale.
 #include "MyFunc/MyFunc.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -252,12 +253,13 @@ char16_t* WriteWholeBackwards(char16_t* end, uint64_t n) {
     return end - 8 - DigitCount(n);
 }
 
-// Appends q / 10^4 (q below 10^15) in the plain form: the whole part,
-// and the four decimals without their trailing zeros, if any is not 0.
-void AppendFourDecimals(std::u16string& out, bool negative, uint64_t q) {
-    // "-", 11 digits, ".", 4 decimals: 17 units at most, appended as a
-    // block of 20 and cut back (a copy of a size known when compiling is
-    // made in place, without a call).
+// Writes q / 10^4 (q below 10^15) in the plain form at p, which has room
+// for 20 units, and returns its end: the whole part, and the four decimals
+// without their trailing zeros, if any is not 0.
+char16_t* WriteFourDecimals(char16_t* p, bool negative, uint64_t q) {
+    // "-", 11 digits, ".", 4 decimals: 17 units at most, copied as a
+    // block of 20 (a copy of a size known when compiling is made in
+    // place, without a call).
     constexpr size_t kBlock = 20;
     std::array<char16_t, 16 + kBlock> text{};
     char16_t* const point = text.data() + 16;
@@ -271,9 +273,8 @@ void AppendFourDecimals(std::u16string& out, bool negative, uint64_t q) {
         end = point + 5;
         while (end[-1] == u'0') --end;  // stops at a digit that is not 0
     }
-    const size_t size = out.size() + static_cast<size_t>(end - begin);
-    out.append(begin, kBlock);
-    out.resize(size);
+    std::memcpy(p, begin, kBlock * sizeof(char16_t));
+    return p + (end - begin);
 }
 
 // Writes the text form of v into buf (at least 32 chars); returns the end.
@@ -318,20 +319,20 @@ char* FormatFloat(char* p, double v) {
 }
 
 // Every number but the usual coordinate: a short decimal found by trying
-// decimals, else the 15-digit rounding. Kept out of the usual one's way.
-[[gnu::noinline]] void AppendOtherForms(std::u16string& out, double v) {
+// decimals, else the 15-digit rounding, at p (room for kFloatTextMax
+// units); returns the end. Kept out of the usual one's way.
+[[gnu::noinline]] char16_t* WriteOtherForms(char16_t* p, double v) {
     ShortDecimal r;
     if (v != 0.0 && FindShortDecimal(std::fabs(v), r)) {
         std::array<char16_t, 40> text;
         char16_t* const end = text.data() + text.size();
         char16_t* begin = WriteShortDecimalBackwards(end, r);
         if (v < 0.0) *--begin = u'-';
-        out.append(begin, end);
-        return;
+        return std::copy(begin, end, p);
     }
     std::array<char, 40> buf{};
-    char* end = FormatFloat(buf.data(), v);
-    AppendAscii(out, buf.data(), end);
+    char* const end = FormatFloat(buf.data(), v);
+    return std::copy(buf.data(), end, p);
 }
 
 }  // namespace
@@ -489,6 +490,12 @@ std::u16string FloatToText(double v) {
 }
 
 void jww::AppendFloatText(std::u16string& out, double v) {
+    std::array<char16_t, kFloatTextMax> text;
+    const char16_t* const end = WriteFloatText(text.data(), v);
+    out.append(text.data(), static_cast<size_t>(end - text.data()));
+}
+
+char16_t* jww::WriteFloatText(char16_t* p, double v) {
     const double magnitude = std::fabs(v);
     // The host's usual coordinate, at most four decimals, written without
     // a loop. The nearest number of ten-thousandths is verified exactly
@@ -497,15 +504,13 @@ void jww::AppendFloatText(std::u16string& out, double v) {
     // 15-digit rounding, as no other such decimal reads back as it.
     if (magnitude >= 1e-4 && magnitude < 1e11) {
         const auto q = static_cast<int64_t>(magnitude * 1e4 + 0.5);
-        if (static_cast<double>(q) / 1e4 == magnitude) {
-            AppendFourDecimals(out, v < 0.0, static_cast<uint64_t>(q));
-            return;
-        }
+        if (static_cast<double>(q) / 1e4 == magnitude)
+            return WriteFourDecimals(p, v < 0.0, static_cast<uint64_t>(q));
     } else if (magnitude == 0.0) {  // also the usual angle; -0 too
-        out += u'0';
-        return;
+        *p = u'0';
+        return p + 1;
     }
-    AppendOtherForms(out, v);
+    return WriteOtherForms(p, v);
 }
 
 double PointDistance(double x1, double y1, double x2, double y2) {

@@ -401,6 +401,23 @@ size_t AppendAsciiRun(std::basic_string_view<In> in, size_t from, Out& out) {
     return end;
 }
 
+// The same from units to bytes, sixteen units at a time, in slices: the
+// room each slice makes (zero-filled by resize) is given back at once.
+size_t AppendAsciiRun(std::u16string_view in, size_t from, std::string& out) {
+    constexpr size_t kSlice = 256;
+    while (from < in.size()) {
+        const size_t at = out.size();
+        const size_t n = std::min(in.size() - from, kSlice);
+        out.resize(at + n);
+        const size_t ascii =
+            jww::NarrowAscii(in.data() + from, n, out.data() + at);
+        out.resize(at + ascii);
+        from += ascii;
+        if (ascii < n) break;
+    }
+    return from;
+}
+
 EscProbe gEscProbe = nullptr;
 
 // Set by the SIGINT handler of CatchInterrupt, never cleared: a user's

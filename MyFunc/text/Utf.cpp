@@ -1,6 +1,11 @@
 // UTF-8 and UTF-16, byte-order marks and line blocks; the same everywhere.
 #include "MyFunc/Utf.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -207,6 +212,33 @@ ByteOrderMark DetectByteOrderMark(std::string_view bytes) {
     if (starts("\xFF\xFE")) return {plat::TextEncoding::Utf16LE, 2};
     if (starts("\xFE\xFF")) return {plat::TextEncoding::Utf16BE, 2};
     return {};
+}
+
+std::size_t NarrowAscii(const char16_t* units, std::size_t n, char* out) {
+    std::size_t i = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    // Sixteen units at a time: packed to bytes (ASCII packs to itself),
+    // stored whole, and cut at the first unit that is not ASCII.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (n - i >= 16) {
+        const auto* p = reinterpret_cast<const __m128i*>(units + i);
+        const __m128i a = _mm_loadu_si128(p);
+        const __m128i b = _mm_loadu_si128(p + 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi16(a, b));
+        const __m128i ascii =
+            _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero),
+                            _mm_cmpeq_epi16(_mm_and_si128(b, high), zero));
+        const auto other =
+            static_cast<unsigned>(~_mm_movemask_epi8(ascii)) & 0xFFFFu;
+        if (other != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(other));
+        i += 16;
+    }
+#endif
+    for (; i < n && units[i] < 0x80; ++i) out[i] = static_cast<char>(units[i]);
+    return i;
 }
 
 }  // namespace jww

@@ -6,6 +6,7 @@
 /// unreadable number reads as 0, a failed file operation answers false.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -84,6 +85,11 @@ namespace jww {
 
 /// Appends FloatToText(v) to `out` without a temporary.
 void AppendFloatText(std::u16string& out, double v);
+/// The most units FloatToText ever writes.
+inline constexpr size_t kFloatTextMax = 32;
+/// Writes FloatToText(v) at p, which has room for kFloatTextMax units, and
+/// returns its end: several numbers of a line made in one buffer.
+char16_t* WriteFloatText(char16_t* p, double v);
 /// Appends IntToText(v) to `out` without a temporary.
 void AppendIntText(std::u16string& out, int32_t v);
 

@@ -115,6 +115,21 @@ TEST(CodePage932, TextWrittenAsWindowsWritesIt) {
         EXPECT_EQ(plat::EncodeLegacy(c.text), c.bytes) << c.what;
 }
 
+// The encoder copies ASCII in blocks of 16 units and slices of 256: a
+// character on either side of a boundary keeps its place.
+TEST(CodePage932, AsciiRunsAcrossTheEncodersBlocks) {
+    for (const size_t before : {0, 1, 15, 16, 17, 255, 256, 257, 600}) {
+        for (const size_t after : {0, 1, 16, 300}) {
+            const std::u16string text = std::u16string(before, u'x') + u"あ" +
+                                        std::u16string(after, u'y');
+            const std::string bytes =
+                std::string(before, 'x') + "\x82\xA0" + std::string(after, 'y');
+            EXPECT_EQ(plat::EncodeLegacy(text), bytes)
+                << before << " " << after;
+        }
+    }
+}
+
 // FNV-1a over 16-bit values: any change of any value changes it.
 class Fingerprint {
 public:

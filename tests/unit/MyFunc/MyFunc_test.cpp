@@ -407,6 +407,33 @@ TEST(Utf, EightAndSixteenConvertBothWays) {
               "\xEF\xBF\xBD");
 }
 
+// Lines are narrowed sixteen units at a time: a unit that is not ASCII
+// must stop the copy wherever it falls in its block or the rest after
+// the blocks, and nothing may be written at or past the end.
+TEST(Utf, NarrowAsciiStopsAtTheFirstOtherUnit) {
+    const char16_t others[] = {0x80,   0xFF,   0x100, 0x3042,
+                               0xD800, 0xFF80, 0xFFFF};
+    for (size_t n = 0; n <= 40; ++n) {
+        std::u16string units(n, u'a');
+        for (size_t k = 0; k < n; ++k) units[k] = char16_t(u'!' + k % 90);
+        std::string out(n + 1, '#');
+        ASSERT_EQ(jww::NarrowAscii(units.data(), n, out.data()), n) << n;
+        EXPECT_EQ(out, jww::Utf16ToUtf8(units) + "#") << n;
+        for (size_t at = 0; at < n; ++at) {
+            for (const char16_t other : others) {
+                std::u16string line = units;
+                line[at] = other;
+                std::string bytes(n + 1, '#');
+                EXPECT_EQ(jww::NarrowAscii(line.data(), n, bytes.data()), at)
+                    << n << " " << at << " " << int(other);
+                EXPECT_EQ(bytes.substr(0, at), out.substr(0, at))
+                    << n << " " << at;
+                EXPECT_EQ(bytes[n], '#') << n << " " << at;
+            }
+        }
+    }
+}
+
 bool gEsc = false;
 
 TEST(EscPressed, FollowsTheSubstitutedKeyState) {

@@ -37,6 +37,11 @@ std::size_t FindInvalidUtf8(std::string_view s);
 // of a surrogate pair without its other half, or npos.
 std::size_t FindLoneSurrogate(std::u16string_view s, std::size_t from = 0);
 
+// Copies the ASCII units at the start of units[0 .. n) to out as bytes and
+// returns how many there were. It may write further bytes after those, but
+// never at or past out + n.
+std::size_t NarrowAscii(const char16_t* units, std::size_t n, char* out);
+
 // UTF-16 bytes without a mark, appended as code units; an odd last byte
 // becomes U+FFFD.
 void AppendUtf16Bytes(std::string_view bytes, bool littleEndian,
