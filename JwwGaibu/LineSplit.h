@@ -64,12 +64,12 @@ template <ScanWith W>
 class BasicLineSplitter {
 public:
     explicit BasicLineSplitter(std::u16string_view text)
-        : s_(text.data()), n_(text.size()), base_(text.size()) {}
+        : s_(text.data()), n_(text.size()), window_{text.size(), {~uint64_t{0}, ~uint64_t{0}}} {}
 
     LineSplit Split(std::size_t pos, TokenSpan* tokens, std::u16string& joined);
 
 private:
-    enum Stop : uint8_t { kNoStop, kLineEnd, kQuote, kEquals };
+    enum Stop : uint8_t { kNoStop, kLineEnd, kQuote, kEquals, kDropped };
     // What an end stop's unit (below 64) does.
     static constexpr std::array<Stop, 64> kStopOf = [] {
         std::array<Stop, 64> of{};
@@ -79,97 +79,116 @@ private:
         return of;
     }();
 
-    // Makes the window hold the stops of unit i (i <= n).
-    void Cover(std::size_t i) {
-        if (i - base_ >= 64) {  // also when i < base_
-            base_ = i;
-            stops_ = ScanStops<W>(s_, n_, i);
-        }
-    }
-    // The end stop at i: what it does; a unit that only looked like one is
-    // taken out of the window.
-    Stop StopAt(std::size_t i) {
-        const Stop stop = i < n_ ? kStopOf[s_[i] & 63] : kLineEnd;
-        if (stop == kNoStop) stops_.ends &= ~(uint64_t{1} << (i - base_));
-        return stop;
-    }
-    // The first CR, LF or NUL at or after i (i <= n), or n.
-    std::size_t LineEnd(std::size_t i);
+    struct Window {
+        std::size_t base;  // the stops of the 64 units from here
+        StopWindow stops;
+    };
 
     const char16_t* s_;
     std::size_t n_;
-    // The window: the stops of the 64 units from base_.
-    std::size_t base_;
-    StopWindow stops_{~uint64_t{0}, ~uint64_t{0}};
+    Window window_;
 };
 
 using LineSplitter = BasicLineSplitter<kBestScan>;
 
-template <ScanWith W>
-std::size_t BasicLineSplitter<W>::LineEnd(std::size_t i) {
-    for (;;) {
-        Cover(i);
-        const uint64_t ahead = stops_.ends >> (i - base_);
-        if (ahead == 0) {
-            i = base_ + 64;
-            continue;
-        }
-        i += static_cast<std::size_t>(std::countr_zero(ahead));
-        if (i >= n_) return n_;
-        if (StopAt(i) == kLineEnd) return i;
-        ++i;
-    }
-}
-
 // Every other code unit, control characters included, belongs to the
 // token; a surrogate pair therefore always stays together. The spaces of
 // a window before its first end stop are taken in one pass, a token for
-// each space that follows one.
+// each space that follows a token.
+// Inlined, so that the reader's loop keeps the window in registers.
 template <ScanWith W>
-inline LineSplit BasicLineSplitter<W>::Split(std::size_t pos,
+[[gnu::always_inline]] inline LineSplit BasicLineSplitter<W>::Split(std::size_t pos,
                                              TokenSpan* tokens,
                                              std::u16string& joined) {
     const char16_t* const s = s_;
+    const std::size_t n = n_;
+    // The window in locals: the tokens written cannot alias them.
+    Window w = window_;
+    // Makes the window hold the stops of unit i (i <= n).
+    const auto cover = [&](std::size_t i) {
+        if (i - w.base >= 64) {  // also when i < w.base
+            w.base = i;
+            w.stops = ScanStops<W>(s, n, i);
+        }
+    };
+    // What the end stop at e does; a unit that only looked like one is
+    // taken out of the window.
+    const auto stopAt = [&](std::size_t e) {
+        const Stop stop = e < n ? kStopOf[s[e] & 63] : kLineEnd;
+        if (stop == kNoStop) w.stops.ends &= ~(uint64_t{1} << (e - w.base));
+        return stop;
+    };
     LineSplit r;
     TokenSpan* tok = tokens;  // the current token
     TokenSpan* const last = tokens + (kMaxTokens - 1);
+    TokenSpan* const roomy = last - 64;  // room for a window's tokens
     std::size_t start = pos;  // where the current token begins
     std::size_t i = pos;      // the stops before i are taken
     std::size_t e;            // the end stop that ends the tokens
     Stop stop;
     for (;;) {
-        Cover(i);
-        const uint64_t ends = stops_.ends >> (i - base_);
+        cover(i);
+        const uint64_t ends = w.stops.ends >> (i - w.base);
         // The spaces before the first end stop (all, when the window
         // holds none).
-        uint64_t spaces = (stops_.spaces >> (i - base_)) & (ends ^ (ends - 1));
-        for (; spaces != 0; spaces &= spaces - 1) {
-            const std::size_t at =
-                i + static_cast<std::size_t>(std::countr_zero(spaces));
-            // A space right after a space or the line's start makes no
-            // token: the slot is written and used again.
-            *tok = {s + start, at - start};
-            tok += at != start;
-            start = at + 1;
+        uint64_t spaces =
+            (w.stops.spaces >> (i - w.base)) & ((ends & (0 - ends)) - 1);
+        if ((spaces & ((spaces << 1) | (start == i))) == 0 && tok <= roomy) {
+            // Every space follows a token and no token is dropped.
+            for (; spaces != 0; spaces &= spaces - 1) {
+                const std::size_t at =
+                    i + static_cast<unsigned>(std::countr_zero(spaces));
+                *tok++ = {s + start, at - start};
+                start = at + 1;
+            }
+        } else {
+            for (; spaces != 0; spaces &= spaces - 1) {
+                const std::size_t at =
+                    i + static_cast<unsigned>(std::countr_zero(spaces));
+                // A space after a space or at the line's start makes no
+                // token: the slot is written and used again.
+                *tok = {s + start, at - start};
+                tok += at != start;
+                start = at + 1;
+                if (tok > last) break;
+            }
             if (tok > last) {  // the last token: the rest is dropped
-                r.count = kMaxTokens;
-                r.end = LineEnd(at);
-                return r;
+                tok = last;
+                stop = kDropped;
+                e = start - 1;  // the space after it
+                break;
             }
         }
         if (ends == 0) {
-            i = base_ + 64;
+            i = w.base + 64;
             continue;
         }
-        e = i + static_cast<std::size_t>(std::countr_zero(ends));
-        stop = StopAt(e);
+        e = i + static_cast<unsigned>(std::countr_zero(ends));
+        stop = stopAt(e);
         if (stop != kNoStop) break;
         i = e + 1;
+    }
+    r.end = e;
+    if (stop != kLineEnd) {
+        // Quoted or dropped: the line ends at the next CR, LF or NUL, the
+        // first of the end stops after e that is one.
+        std::size_t o = e;
+        uint64_t rest = (w.stops.ends >> (e - w.base)) & ~uint64_t{1};
+        for (;;) {
+            if (rest == 0) {  // none in this window: the next one
+                o = w.base + 64;
+                cover(o);
+                rest = w.stops.ends;
+                continue;
+            }
+            r.end = o + static_cast<unsigned>(std::countr_zero(rest));
+            if (stopAt(r.end) == kLineEnd) break;
+            rest &= rest - 1;
+        }
     }
     switch (stop) {
         case kQuote:
             // The rest of the line joins the token, the mark itself not.
-            r.end = LineEnd(e + 1);
             if (e == start) {
                 *tok = {s + e + 1, r.end - e - 1};
             } else {
@@ -180,15 +199,16 @@ inline LineSplit BasicLineSplitter<W>::Split(std::size_t pos,
             }
             break;
         case kEquals:
-            r.end = LineEnd(e + 1);
             *tok = {s + start, r.end - start};
             break;
+        case kDropped:
+            break;
         default:  // the line's end
-            r.end = e;
             *tok = {s + start, e - start};
             break;
     }
     r.count = static_cast<int>(tok - tokens) + 1;
+    window_ = w;
     return r;
 }
 

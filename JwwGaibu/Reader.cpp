@@ -63,6 +63,8 @@ public:
     LineTokens& operator=(const LineTokens&) = delete;
 
     int Count() const { return count_; }
+    // Token 0: a line read has one at least.
+    std::u16string_view First() const { return {tok_[0].p, tok_[0].n}; }
     std::u16string_view operator[](int k) const {
         return k < count_ ? std::u16string_view(tok_[k].p, tok_[k].n)
                           : std::u16string_view();
@@ -107,8 +109,8 @@ public:
     size_t End() const { return end_; }
 
 private:
-    void Split(jww::LineSplitter& splitter, std::u16string_view text,
-               size_t pos) {
+    [[gnu::always_inline]] void Split(jww::LineSplitter& splitter,
+                                      std::u16string_view text, size_t pos) {
         const jww::LineSplit split = splitter.Split(pos, tok_, joined_);
         count_ = split.count;
         end_ = split.end;
@@ -865,13 +867,14 @@ bool Matches(const Rule& r, std::u16string_view t0, int n) {
     return false;
 }
 
-// The rules that can take a line, by the first two code units of its code
-// (the second 0 for a code of one unit), each list in table order: a line
-// is tried only against the rules whose code can begin like its own, plus
-// the rules that take any code. A unit beyond ASCII has one slot of its
-// own, 127, which no code holds.
+// The rules that can take a line, by its code's first two code units (0
+// where the code is shorter) and its length (0, 1, 2, or 3 and more), each
+// list in table order. A unit beyond ASCII has one slot of its own, 127,
+// which no code holds. The two units and the length decide every rule but
+// those of codes of three units or more, which compare the rest.
 constexpr size_t kUnitSlots = 128;
 constexpr size_t UnitSlot(char16_t c) { return c < 127 ? c : 127; }
+constexpr size_t kLengths = 4;
 
 static_assert(kRuleCount <= 64, "a rule list is a 64-bit mask");
 static_assert([] {
@@ -883,76 +886,162 @@ static_assert([] {
     return true;
 }());
 
-// Whether a rule can take a code that begins with the units of slots a, b.
-constexpr bool CanTake(const Rule& r, size_t a, size_t b) {
+// Whether a rule can take a code of the length class that begins with the
+// units of slots a, b.
+constexpr bool CanTake(const Rule& r, size_t a, size_t b, size_t length) {
     switch (r.match) {
         case Match::AnyCode:
             return true;
         case Match::TextCode:
-            return a == u'c' && b > 0 && b < 127 &&
+            return length == 2 && a == u'c' && b < 127 &&
                    kTextCodeBySecondUnit[b] >= 0;
         case Match::Exact:
-        case Match::Prefix:
+        case Match::Prefix: {
+            const size_t size = r.code.size();
+            const size_t sizeClass = std::min(size, kLengths - 1);
+            if (r.match == Match::Exact ? length != sizeClass
+                                        : length < sizeClass)
+                return false;
             if (a != r.code[0]) return false;
-            if (r.code.size() >= 2) return b == r.code[1];
-            return r.match == Match::Prefix || b == 0;
+            return size < 2 ? r.match == Match::Prefix || b == 0
+                            : b == r.code[1];
+        }
     }
     return false;
 }
 
+// Whether the two units and the length leave units of the code to compare.
+constexpr bool ComparesMore(const Rule& r) {
+    return r.match != Match::AnyCode && r.code.size() >= kLengths - 1;
+}
+
+// What a list does for a line of a given number of tokens, without
+// comparing: the first rule whose token count holds decides, unless it
+// must compare more units (then the list is tried rule by rule). Counts
+// from kCountCap on share one decision, or are tried rule by rule where
+// they differ.
+constexpr int kCountCap = 15;
+constexpr uint8_t kNoRule = 0xFF;
+constexpr uint8_t kTryInOrder = 0xFE;
+static_assert(kRuleCount < kTryInOrder);
+
 struct RuleIndex {
+    static constexpr size_t kMaxRows = 16;
     static constexpr size_t kMaxLists = 64;
-    std::array<uint8_t, kUnitSlots * kUnitSlots> list{};  // by a * 128 + b
-    std::array<uint64_t, kMaxLists> rules{};  // bit r: rule r, in table order
-    size_t lists = 0;
+    std::array<uint8_t, kUnitSlots> row{};  // by the first unit's slot
+    // The list of a row, by the second unit's slot and the length class.
+    std::array<std::array<uint8_t, kUnitSlots * kLengths>, kMaxRows> list{};
+    std::array<uint64_t, kMaxLists> rules{};  // bit r: rule r
+    // By list and token count (capped): a rule, kNoRule or kTryInOrder.
+    std::array<std::array<uint8_t, kCountCap + 1>, kMaxLists> decision{};
+    size_t rows = 0, lists = 0;
 };
+
+constexpr uint8_t Decide(uint64_t rules, int count, bool compares) {
+    for (; rules != 0; rules &= rules - 1) {
+        const int r = std::countr_zero(rules);
+        const Count c = kRules[r].count;
+        if (count < c.minTokens || count > c.maxTokens) continue;
+        return compares && ComparesMore(kRules[r]) ? kTryInOrder
+                                                   : static_cast<uint8_t>(r);
+    }
+    return kNoRule;
+}
+
+// The decision for kCountCap tokens and more.
+constexpr uint8_t DecideFromCap(uint64_t rules, bool compares) {
+    const uint8_t d = Decide(rules, kCountCap, compares);
+    for (int count = kCountCap + 1; count <= kMaxTokens; ++count)
+        if (Decide(rules, count, compares) != d) return kTryInOrder;
+    return d;
+}
 
 constexpr RuleIndex BuildRuleIndex() {
     RuleIndex index;
-    const auto listOf = [&index](uint64_t rules) {
+    // A list is its rules and whether its code length leaves units to
+    // compare (the class of three units and more).
+    std::array<bool, RuleIndex::kMaxLists> compares{};
+    const auto listOf = [&](uint64_t rules, bool more) {
         size_t k = 0;
-        while (k < index.lists && index.rules[k] != rules) ++k;
+        while (k < index.lists &&
+               (index.rules[k] != rules || compares[k] != more))
+            ++k;
         if (k == index.lists) {
             if (k == RuleIndex::kMaxLists) throw "too many rule lists";
-            index.rules[index.lists++] = rules;
+            index.rules[k] = rules;
+            compares[k] = more;
+            index.decision[k][0] = kNoRule;
+            for (int count = 1; count < kCountCap; ++count)
+                index.decision[k][count] = Decide(rules, count, more);
+            index.decision[k][kCountCap] = DecideFromCap(rules, more);
+            ++index.lists;
+        }
+        return static_cast<uint8_t>(k);
+    };
+    const auto rowOf = [&](const std::array<uint8_t, kUnitSlots * kLengths>&
+                               list) {
+        size_t k = 0;
+        while (k < index.rows && index.list[k] != list) ++k;
+        if (k == index.rows) {
+            if (k == RuleIndex::kMaxRows) throw "too many rule rows";
+            index.list[index.rows++] = list;
         }
         return static_cast<uint8_t>(k);
     };
     for (size_t a = 0; a < kUnitSlots; ++a) {
-        // The rules for any code, then those whose code begins with a.
-        uint64_t any = 0, first = 0;
+        // The rules whose code can begin with a.
+        uint64_t first = 0;
         for (size_t r = 0; r < kRuleCount; ++r) {
             const Rule& rule = kRules[r];
-            if (rule.match == Match::AnyCode)
-                any |= uint64_t{1} << r;
-            else if (rule.code[0] == a)
+            if (rule.code.empty() || rule.code[0] == a)
                 first |= uint64_t{1} << r;
         }
-        const uint8_t anyList = listOf(any);
-        for (size_t b = 0; b < kUnitSlots; ++b) {
-            uint64_t rules = any;
-            for (uint64_t f = first; f != 0; f &= f - 1) {
-                const int r = std::countr_zero(f);
-                if (CanTake(kRules[r], a, b)) rules |= uint64_t{1} << r;
+        std::array<uint8_t, kUnitSlots * kLengths> list{};
+        for (size_t b = 0; b < kUnitSlots; ++b)
+            for (size_t length = 0; length < kLengths; ++length) {
+                uint64_t rules = 0;
+                for (uint64_t f = first; f != 0; f &= f - 1) {
+                    const int r = std::countr_zero(f);
+                    if (CanTake(kRules[r], a, b, length))
+                        rules |= uint64_t{1} << r;
+                }
+                list[b * kLengths + length] =
+                    listOf(rules, length == kLengths - 1);
             }
-            index.list[a * kUnitSlots + b] =
-                rules == any ? anyList : listOf(rules);
-        }
+        index.row[a] = rowOf(list);
     }
     return index;
 }
 constexpr RuleIndex kRuleIndex = BuildRuleIndex();
 
-const Rule* FindRule(const LineTokens& t) {
-    const std::u16string_view t0 = t[0];
-    const size_t a = t0.empty() ? 0 : UnitSlot(t0[0]);
-    const size_t b = t0.size() < 2 ? 0 : UnitSlot(t0[1]);
-    for (uint64_t rules = kRuleIndex.rules[kRuleIndex.list[a * kUnitSlots + b]];
-         rules != 0; rules &= rules - 1) {
+// The rules of the list in order, comparing the code in full.
+[[gnu::noinline]] const Rule* TryInOrder(uint64_t rules, std::u16string_view t0,
+                                         int count) {
+    for (; rules != 0; rules &= rules - 1) {
         const Rule& r = kRules[std::countr_zero(rules)];
-        if (Matches(r, t0, t.Count())) return &r;
+        if (Matches(r, t0, count)) return &r;
     }
     return nullptr;
+}
+
+const Rule* FindRule(const LineTokens& t) {
+    const std::u16string_view t0 = t.First();
+    const size_t n = t0.size();
+    size_t a = n > 0 ? t0[0] : 0;
+    size_t b = n > 1 ? t0[1] : 0;
+    if ((a | b) >= kUnitSlots) {
+        a = UnitSlot(static_cast<char16_t>(a));
+        b = UnitSlot(static_cast<char16_t>(b));
+    }
+    const uint8_t list =
+        kRuleIndex.list[kRuleIndex.row[a]]
+                       [b * kLengths + std::min(n, kLengths - 1)];
+    const uint8_t rule =
+        kRuleIndex.decision[list][std::min(t.Count(), kCountCap)];
+    if (rule < kRuleCount) [[likely]]
+        return &kRules[rule];
+    if (rule == kNoRule) return nullptr;
+    return TryInOrder(kRuleIndex.rules[list], t0, t.Count());
 }
 
 // Applies the first rule that takes the line; blank lines are ignored.
