@@ -54,9 +54,11 @@ public:
     // The line at `pos` of the text whose lines the splitter reads in order.
     void Read(jww::LineSplitter& splitter, std::u16string_view text,
               size_t pos) {
-        unreadable_.clear();
-        outOfRange_ = -1;
-        digitsIgnored_ = -1;
+        if (watch_) [[unlikely]] {
+            unreadable_.clear();
+            outOfRange_ = -1;
+            digitsIgnored_ = -1;
+        }
         Split(splitter, text, pos);
     }
     LineTokens(const LineTokens&) = delete;
@@ -917,13 +919,19 @@ constexpr bool ComparesMore(const Rule& r) {
 
 // What a list does for a line of a given number of tokens, without
 // comparing: the first rule whose token count holds decides, unless it
-// must compare more units (then the list is tried rule by rule). Counts
-// from kCountCap on share one decision, or are tried rule by rule where
-// they differ.
-constexpr int kCountCap = 15;
+// must compare more units (then the list is tried rule by rule). From
+// kCountCap tokens on, every rule's count holds alike.
+constexpr int kCountCap = 18;
 constexpr uint8_t kNoRule = 0xFF;
 constexpr uint8_t kTryInOrder = 0xFE;
 static_assert(kRuleCount < kTryInOrder);
+static_assert([] {
+    for (const Rule& r : kRules)
+        if (r.count.minTokens > kCountCap ||
+            (r.count.maxTokens >= kCountCap && r.count.maxTokens != kMaxTokens))
+            return false;
+    return true;
+}());
 
 struct RuleIndex {
     static constexpr size_t kMaxRows = 16;
@@ -933,7 +941,7 @@ struct RuleIndex {
     std::array<std::array<uint8_t, kUnitSlots * kLengths>, kMaxRows> list{};
     std::array<uint64_t, kMaxLists> rules{};  // bit r: rule r
     // By list and token count (capped): a rule, kNoRule or kTryInOrder.
-    std::array<std::array<uint8_t, kCountCap + 1>, kMaxLists> decision{};
+    std::array<std::array<uint8_t, 32>, kMaxLists> decision{};
     size_t rows = 0, lists = 0;
 };
 
@@ -946,14 +954,6 @@ constexpr uint8_t Decide(uint64_t rules, int count, bool compares) {
                                                    : static_cast<uint8_t>(r);
     }
     return kNoRule;
-}
-
-// The decision for kCountCap tokens and more.
-constexpr uint8_t DecideFromCap(uint64_t rules, bool compares) {
-    const uint8_t d = Decide(rules, kCountCap, compares);
-    for (int count = kCountCap + 1; count <= kMaxTokens; ++count)
-        if (Decide(rules, count, compares) != d) return kTryInOrder;
-    return d;
 }
 
 constexpr RuleIndex BuildRuleIndex() {
@@ -971,44 +971,49 @@ constexpr RuleIndex BuildRuleIndex() {
             index.rules[k] = rules;
             compares[k] = more;
             index.decision[k][0] = kNoRule;
-            for (int count = 1; count < kCountCap; ++count)
+            for (int count = 1; count <= kCountCap; ++count)
                 index.decision[k][count] = Decide(rules, count, more);
-            index.decision[k][kCountCap] = DecideFromCap(rules, more);
             ++index.lists;
         }
         return static_cast<uint8_t>(k);
     };
-    const auto rowOf = [&](const std::array<uint8_t, kUnitSlots * kLengths>&
-                               list) {
-        size_t k = 0;
-        while (k < index.rows && index.list[k] != list) ++k;
-        if (k == index.rows) {
-            if (k == RuleIndex::kMaxRows) throw "too many rule rows";
-            index.list[index.rows++] = list;
-        }
-        return static_cast<uint8_t>(k);
-    };
+    // A row for each set of rules a code's first unit leaves; a second
+    // unit that no code of those rules holds leaves what slot 127 leaves.
+    std::array<uint64_t, RuleIndex::kMaxRows> rowRules{};
     for (size_t a = 0; a < kUnitSlots; ++a) {
-        // The rules whose code can begin with a.
         uint64_t first = 0;
         for (size_t r = 0; r < kRuleCount; ++r) {
             const Rule& rule = kRules[r];
             if (rule.code.empty() || rule.code[0] == a)
                 first |= uint64_t{1} << r;
         }
-        std::array<uint8_t, kUnitSlots * kLengths> list{};
-        for (size_t b = 0; b < kUnitSlots; ++b)
-            for (size_t length = 0; length < kLengths; ++length) {
-                uint64_t rules = 0;
-                for (uint64_t f = first; f != 0; f &= f - 1) {
-                    const int r = std::countr_zero(f);
-                    if (CanTake(kRules[r], a, b, length))
-                        rules |= uint64_t{1} << r;
-                }
-                list[b * kLengths + length] =
-                    listOf(rules, length == kLengths - 1);
+        size_t row = 0;
+        while (row < index.rows && rowRules[row] != first) ++row;
+        index.row[a] = static_cast<uint8_t>(row);
+        if (row < index.rows) continue;
+        if (row == RuleIndex::kMaxRows) throw "too many rule rows";
+        rowRules[index.rows++] = first;
+        const auto listFor = [&](size_t b, size_t length) {
+            uint64_t rules = 0;
+            for (uint64_t f = first; f != 0; f &= f - 1) {
+                const int r = std::countr_zero(f);
+                if (CanTake(kRules[r], a, b, length)) rules |= uint64_t{1} << r;
             }
-        index.row[a] = rowOf(list);
+            return listOf(rules, length == kLengths - 1);
+        };
+        std::array<uint8_t, kLengths> other{};
+        for (size_t length = 0; length < kLengths; ++length)
+            other[length] = listFor(kUnitSlots - 1, length);
+        for (size_t b = 0; b < kUnitSlots; ++b) {
+            bool held = b == 0 || (a == u'c' && kTextCodeBySecondUnit[b] >= 0);
+            for (uint64_t f = first; f != 0; f &= f - 1) {
+                const Rule& rule = kRules[std::countr_zero(f)];
+                held = held || (rule.code.size() >= 2 && rule.code[1] == b);
+            }
+            for (size_t length = 0; length < kLengths; ++length)
+                index.list[row][b * kLengths + length] =
+                    held ? listFor(b, length) : other[length];
+        }
     }
     return index;
 }
@@ -1196,7 +1201,8 @@ bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
         else
             ApplyLine(g, tokens);
         if (end >= text.size()) break;
-        if (text[end] == u'\0') {
+        const char16_t endUnit = text[end];
+        if (endUnit == u'\0') {
             if (watch)
                 watch->observer.Note({watch->line,
                                       TJwwReadProblem::NulEndsText,
@@ -1208,8 +1214,7 @@ bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
             return false;
         }
         pos = end + 1;
-        if (text[end] == u'\r' && pos < text.size() && text[pos] == u'\n')
-            ++pos;
+        if (endUnit == u'\r' && pos < text.size() && text[pos] == u'\n') ++pos;
     }
     return true;
 }
