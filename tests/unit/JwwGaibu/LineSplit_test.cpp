@@ -92,6 +92,20 @@ TYPED_TEST(LineSplit, TokensOfOneLine) {
          a40 + u" " + a40 + u" \"" + a40 + u"\r\n",
          {a40, a40, a40},
          123},
+        {"spaces in runs: no empty token between tokens",
+         u"a  b   c",
+         {u"a", u"b", u"c"},
+         8},
+        // 63 + 2 spaces: the run of spaces crosses from one window into
+        // the next.
+        {"a run of spaces across two windows",
+         std::u16string(63, u'a') + u"  b",
+         {std::u16string(63, u'a'), u"b"},
+         66},
+        {"control units up to CR after a quote belong to it",
+         u"x \"a\tb\x0B\x0C\x01" u"c d\rnext",
+         {u"x", u"a\tb\x0B\x0C\x01" u"c d"},
+         12},
         {"a quote beyond the first window",
          a40 + a40 + u"\"q r\n",
          {a40 + a40 + u"q r"},
@@ -105,15 +119,34 @@ TYPED_TEST(LineSplit, TokensOfOneLine) {
     }
 }
 
-// A line keeps its first 400 tokens; its end is still found.
+// A line keeps its first 400 tokens; its end is still found, after
+// single spaces or runs of them, and a 400th token cut by a double quote
+// mark is joined as any other.
 TYPED_TEST(LineSplit, FourHundredTokensAtMost) {
-    std::u16string line;
-    for (int k = 0; k < 450; ++k) line += u"t ";
-    line += u"\"q\r\nnext";
-    const Split s = SplitOne<TypeParam::value>(line);
-    ASSERT_EQ(s.tokens.size(), size_t{jww::kMaxTokens});
-    EXPECT_EQ(s.tokens.back(), u"t");
-    EXPECT_EQ(s.end, line.find(u'\r'));
+    struct Case {
+        const char* what;
+        std::u16string token;  // repeated
+        int times;
+        std::u16string tail;
+        std::u16string last;
+    };
+    const Case cases[] = {
+        {"single spaces", u"t ", 450, u"\"q\r\nnext", u"t"},
+        {"runs of spaces", u"t  ", 450, u"\"q\r\nnext", u"t"},
+        {"the last token quoted", u"t ", 399, u"u\"q r\r\nnext", u"uq r"},
+        {"the line's end right after the last", u"t ", 399, u"u\rnext",
+         u"u"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string line;
+        for (int k = 0; k < c.times; ++k) line += c.token;
+        line += c.tail;
+        const Split s = SplitOne<TypeParam::value>(line);
+        ASSERT_EQ(s.tokens.size(), size_t{jww::kMaxTokens});
+        EXPECT_EQ(s.tokens.back(), c.last);
+        EXPECT_EQ(s.end, line.find(u'\r'));
+    }
 }
 
 // One splitter reads the lines of a text in order, and a line again out of
@@ -124,7 +157,7 @@ TYPED_TEST(LineSplit, OneSplitterManyLines) {
     for (int k = 0; k < 30; ++k) {
         starts.push_back(text.size());
         text += std::u16string(static_cast<size_t>(k), u'x') +
-                u" 1.5 -2 \"文字 " +
+                u" 1.5\t -2 \"文字\x01 " +
                 std::u16string(1, static_cast<char16_t>(u'a' + k)) + u"\r\n";
     }
     jww::BasicLineSplitter<TypeParam::value> splitter(text);
