@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -1029,7 +1030,7 @@ constexpr RuleIndex kRuleIndex = BuildRuleIndex();
     return nullptr;
 }
 
-const Rule* FindRule(const LineTokens& t) {
+const Rule* PickRule(const LineTokens& t) {
     const std::u16string_view t0 = t.First();
     const size_t n = t0.size();
     size_t a = n > 0 ? t0[0] : 0;
@@ -1047,6 +1048,16 @@ const Rule* FindRule(const LineTokens& t) {
         return &kRules[rule];
     if (rule == kNoRule) return nullptr;
     return TryInOrder(kRuleIndex.rules[list], t0, t.Count());
+}
+
+// The rule that takes the line, or none. A debug build checks every pick
+// against all rules tried in order, so that the tests and the fuzz targets
+// hold the index to the rule table.
+const Rule* FindRule(const LineTokens& t) {
+    const Rule* rule = PickRule(t);
+    assert(rule == TryInOrder(~uint64_t{0} >> (64 - kRuleCount), t.First(),
+                              t.Count()));
+    return rule;
 }
 
 // Applies the first rule that takes the line; blank lines are ignored.
