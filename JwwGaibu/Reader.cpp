@@ -1052,8 +1052,10 @@ const Rule* PickRule(const LineTokens& t) {
 
 // The rule that takes the line, or none. A debug build checks every pick
 // against all rules tried in order, so that the tests and the fuzz targets
-// hold the index to the rule table.
-const Rule* FindRule(const LineTokens& t) {
+// hold the index to the rule table. Not inlined, so that a profile shows
+// the lookup apart from the splitting (inlined, it saves about 6
+// instructions a line).
+[[gnu::noinline]] const Rule* FindRule(const LineTokens& t) {
     const Rule* rule = PickRule(t);
     assert(rule == TryInOrder(~uint64_t{0} >> (64 - kRuleCount), t.First(),
                               t.Count()));
