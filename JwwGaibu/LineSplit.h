@@ -64,11 +64,14 @@ template <ScanWith W>
 class BasicLineSplitter {
 public:
     explicit BasicLineSplitter(std::u16string_view text)
-        : s_(text.data()), n_(text.size()), window_{text.size(), {~uint64_t{0}, ~uint64_t{0}}} {}
+        : s_(text.data()),
+          n_(text.size()),
+          window_{text.size(), {~uint64_t{0}, ~uint64_t{0}}} {}
 
     LineSplit Split(std::size_t pos, TokenSpan* tokens, std::u16string& joined);
 
 private:
+    // What ends the tokens of a line; kDropped: the last token is full.
     enum Stop : uint8_t { kNoStop, kLineEnd, kQuote, kEquals, kDropped };
     // What an end stop's unit (below 64) does.
     static constexpr std::array<Stop, 64> kStopOf = [] {
@@ -94,12 +97,11 @@ using LineSplitter = BasicLineSplitter<kBestScan>;
 // Every other code unit, control characters included, belongs to the
 // token; a surrogate pair therefore always stays together. The spaces of
 // a window before its first end stop are taken in one pass, a token for
-// each space that follows a token.
-// Inlined, so that the reader's loop keeps the window in registers.
+// each space that follows a token. Inlined, so that the reader's loop
+// keeps the window in registers.
 template <ScanWith W>
-[[gnu::always_inline]] inline LineSplit BasicLineSplitter<W>::Split(std::size_t pos,
-                                             TokenSpan* tokens,
-                                             std::u16string& joined) {
+[[gnu::always_inline]] inline LineSplit BasicLineSplitter<W>::Split(
+    std::size_t pos, TokenSpan* tokens, std::u16string& joined) {
     const char16_t* const s = s_;
     const std::size_t n = n_;
     // The window in locals: the tokens written cannot alias them.
@@ -122,9 +124,9 @@ template <ScanWith W>
     TokenSpan* tok = tokens;  // the current token
     TokenSpan* const last = tokens + (kMaxTokens - 1);
     TokenSpan* const roomy = last - 64;  // room for a window's tokens
-    std::size_t start = pos;  // where the current token begins
-    std::size_t i = pos;      // the stops before i are taken
-    std::size_t e;            // the end stop that ends the tokens
+    std::size_t start = pos;             // where the current token begins
+    std::size_t i = pos;                 // the stops before i are taken
+    std::size_t e;                       // the end stop that ends the tokens
     Stop stop;
     for (;;) {
         cover(i);

@@ -1040,8 +1040,8 @@ const Rule* PickRule(const LineTokens& t) {
         b = UnitSlot(static_cast<char16_t>(b));
     }
     const uint8_t list =
-        kRuleIndex.list[kRuleIndex.row[a]]
-                       [b * kLengths + std::min(n, kLengths - 1)];
+        kRuleIndex
+            .list[kRuleIndex.row[a]][b * kLengths + std::min(n, kLengths - 1)];
     const uint8_t rule =
         kRuleIndex.decision[list][std::min(t.Count(), kCountCap)];
     if (rule < kRuleCount) [[likely]]
@@ -1057,8 +1057,8 @@ const Rule* PickRule(const LineTokens& t) {
 // instructions a line).
 [[gnu::noinline]] const Rule* FindRule(const LineTokens& t) {
     const Rule* rule = PickRule(t);
-    assert(rule == TryInOrder(~uint64_t{0} >> (64 - kRuleCount), t.First(),
-                              t.Count()));
+    assert(rule ==
+           TryInOrder(~uint64_t{0} >> (64 - kRuleCount), t.First(), t.Count()));
     return rule;
 }
 

@@ -69,13 +69,11 @@ TEST(LineRole, TheFirstRuleInOrderWinsWhateverTheCode) {
         return s;
     };
     const std::u16string hs15 = u"hs" + numbers(15), hs16 = u"hs" + numbers(16),
-                         hs17 = u"hs" + numbers(17),
-                         hs30 = u"hs" + numbers(30),
-                         rgb = u"hrgb" + numbers(399),
-                         ci8 = u"ci" + numbers(7), ci9 = u"ci" + numbers(8),
-                         sl4 = u"sl" + numbers(4), sl6 = u"sl" + numbers(6),
-                         sl8 = u"sl" + numbers(8), sl20 = u"sl" + numbers(20),
-                         lgn = u"lgn" + numbers(20);
+                         hs17 = u"hs" + numbers(17), hs30 = u"hs" + numbers(30),
+                         rgb = u"hrgb" + numbers(399), ci8 = u"ci" + numbers(7),
+                         ci9 = u"ci" + numbers(8), sl4 = u"sl" + numbers(4),
+                         sl6 = u"sl" + numbers(6), sl8 = u"sl" + numbers(8),
+                         sl20 = u"sl" + numbers(20), lgn = u"lgn" + numbers(20);
     const Case cases[] = {
         // Counts around the limits, and from 18 tokens on.
         {hs15, LineRole::Unknown, u""},

@@ -103,8 +103,11 @@ TYPED_TEST(LineSplit, TokensOfOneLine) {
          {std::u16string(63, u'a'), u"b"},
          66},
         {"control units up to CR after a quote belong to it",
-         u"x \"a\tb\x0B\x0C\x01" u"c d\rnext",
-         {u"x", u"a\tb\x0B\x0C\x01" u"c d"},
+         u"x \"a\tb\x0B\x0C\x01"
+         u"c d\rnext",
+         {u"x",
+          u"a\tb\x0B\x0C\x01"
+          u"c d"},
          12},
         {"a quote beyond the first window",
          a40 + a40 + u"\"q r\n",
@@ -134,8 +137,7 @@ TYPED_TEST(LineSplit, FourHundredTokensAtMost) {
         {"single spaces", u"t ", 450, u"\"q\r\nnext", u"t"},
         {"runs of spaces", u"t  ", 450, u"\"q\r\nnext", u"t"},
         {"the last token quoted", u"t ", 399, u"u\"q r\r\nnext", u"uq r"},
-        {"the line's end right after the last", u"t ", 399, u"u\rnext",
-         u"u"},
+        {"the line's end right after the last", u"t ", 399, u"u\rnext", u"u"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
