@@ -282,6 +282,27 @@ char16_t* WriteFourDecimals(char16_t* p, bool negative, uint64_t q) {
     return p + (end - begin);
 }
 
+// Writes n (below 10^4) at p without leading zeros; returns its end.
+char16_t* WriteSmallWhole(char16_t* p, uint32_t n) {
+    if (n < 10) {
+        *p = static_cast<char16_t>(u'0' + n);
+        return p + 1;
+    }
+    if (n < 100) {
+        std::memcpy(p, &kDigitPairs[n * 2], 2 * sizeof(char16_t));
+        return p + 2;
+    }
+    const uint32_t high = n / 100;
+    const uint32_t low = n - high * 100;
+    if (n < 1000) {
+        *p = static_cast<char16_t>(u'0' + high);
+        std::memcpy(p + 1, &kDigitPairs[low * 2], 2 * sizeof(char16_t));
+        return p + 3;
+    }
+    WriteFourDigits(p, n);
+    return p + 4;
+}
+
 #if defined(__SSE2__) || defined(_M_X64)
 // Writes q / 10^4 (q below 10^8) at p, as WriteFourDecimals does, with the
 // eight digits of the whole part and of the decimals made side by side:
@@ -291,6 +312,10 @@ char16_t* WriteFourDecimals(char16_t* p, bool negative, uint64_t q) {
 char16_t* WriteSmallFourDecimals(char16_t* p, bool negative, uint32_t q) {
     const uint32_t whole = q / 10'000;
     const uint32_t decimals = q - whole * 10'000;
+    if (decimals == 0) {  // a size, a count: its digits two at a time
+        *p = u'-';
+        return WriteSmallWhole(p + negative, whole);
+    }
     __m128i n = _mm_cvtsi32_si128(static_cast<int>(whole | decimals << 16));
     n = _mm_unpacklo_epi16(n, n);
     n = _mm_unpacklo_epi32(n, n);  // whole x 4, decimals x 4
