@@ -347,10 +347,11 @@ char16_t* WriteSmallFourDecimals(char16_t* p, bool negative, uint32_t q) {
     std::memcpy(p, &wholeUnits, sizeof wholeUnits);
     p += 4 - leading;
     if (decimals == 0) return p;
-    // The decimals up to the last that is not 0.
+    // The decimals up to the last that is not 0 (one is: 0x800 only keeps
+    // the width defined).
     *p = u'.';
     _mm_storeh_pi(reinterpret_cast<__m64*>(p + 1), _mm_castsi128_ps(units));
-    return p + std::bit_width(~zeros & 0xF000u) - 11;
+    return p + std::bit_width((~zeros & 0xF000u) | 0x800u) - 11;
 }
 #endif
 
@@ -489,6 +490,11 @@ __m128i LoadEight(const char16_t* p) {
 constexpr std::array<uint64_t, 10> kHeadScale = {
     0, 1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
+// Which units' bits count, by the number of units before the last eight:
+// those units among the first eight (low bits), and the last eight (high).
+constexpr std::array<unsigned, 9> kCounted = {
+    0xFF00, 0xFF01, 0xFF03, 0xFF07, 0xFF0F, 0xFF1F, 0xFF3F, 0xFF7F, 0xFFFF};
+
 // A plain decimal of 8 to 16 units (no sign) with at most seven decimals,
 // read as its first eight and its last eight units (which overlap below
 // 16 units). Gives its digits without the point (at most 15) and the
@@ -509,7 +515,7 @@ bool ReadDecimalLanes(const char16_t* s, size_t length, int64_t& digits,
     const size_t headLength = length - 8;
     const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(
                                 _mm_packs_epi16(firstDigits, lastDigits))) &
-                            (0xFF00u | ((1u << headLength) - 1));
+                            kCounted[headLength];
     size_t point = 0;  // the point's lane in the last eight + 1; 0: none
     if (others != 0) {
         const auto bit = static_cast<size_t>(std::countr_zero(others));
