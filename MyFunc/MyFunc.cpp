@@ -346,7 +346,6 @@ char16_t* WriteSmallFourDecimals(char16_t* p, bool negative, uint32_t q) {
         static_cast<uint64_t>(_mm_cvtsi128_si64(units)) >> (16 * leading);
     std::memcpy(p, &wholeUnits, sizeof wholeUnits);
     p += 4 - leading;
-    if (decimals == 0) return p;
     // The decimals up to the last that is not 0 (one is: 0x800 only keeps
     // the width defined).
     *p = u'.';
@@ -483,10 +482,11 @@ __m128i LoadEight(const char16_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-// What the value of the units before the last eight is multiplied by, read
-// with their lanes' weights (10^7 for the first) and followed by the last
-// eight's seven digits (with a point) or eight (without): 10^(n - 2) at
-// n = length - 7 - (1 with a point); nothing there at n = 0.
+// The units before the last eight (the head) are read with the weights
+// of their lanes, 10^7 for the first: their value times 10^(16 - length).
+// What that is multiplied by so that the last eight's seven digits (with a
+// point) or eight (without) follow: 10^(length - 9) or 10^(length - 8), at
+// length - 7 - (1 with a point); 0 at 0, where there is no head.
 constexpr std::array<uint64_t, 10> kHeadScale = {
     0, 1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
 
@@ -551,12 +551,12 @@ bool ReadDecimalLanes(const char16_t* s, size_t length, int64_t& digits,
 }
 #endif
 
-// The host's usual number, a plain decimal of up to 15 digits with an
-// optional minus sign: the digits (below 2^53) and the power of ten (at
-// most 1e15, below 1e22) are both exact doubles, so one division rounds
-// correctly, to the same double as from_chars ("-0" gives -0, as the
-// general reading does). False (v untouched) for every other form:
-// spaces, a plus sign, an exponent, more digits.
+// A plain decimal of up to 15 digits with an optional minus sign, a unit
+// at a time (the short and the unusual ones): the digits (below 2^53) and
+// the power of ten (at most 1e15, below 1e22) are both exact doubles, so
+// one division rounds correctly, to the same double as from_chars ("-0"
+// gives -0, as the general reading does). False (v untouched) for every
+// other form: spaces, a plus sign, an exponent, more digits.
 bool ReadPlainDecimal(std::u16string_view s, double& v) {
     const char16_t* p = s.data();
     const char16_t* const end = p + s.size();
