@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,10 @@
 #include <limits>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 #include "MyFunc/Platform.h"
 
@@ -277,6 +282,78 @@ char16_t* WriteFourDecimals(char16_t* p, bool negative, uint64_t q) {
     return p + (end - begin);
 }
 
+// Writes n (below 10^4) at p without leading zeros; returns its end.
+char16_t* WriteSmallWhole(char16_t* p, uint32_t n) {
+    if (n < 10) {
+        *p = static_cast<char16_t>(u'0' + n);
+        return p + 1;
+    }
+    if (n < 100) {
+        std::memcpy(p, &kDigitPairs[n * 2], 2 * sizeof(char16_t));
+        return p + 2;
+    }
+    const uint32_t high = n / 100;
+    const uint32_t low = n - high * 100;
+    if (n < 1000) {
+        *p = static_cast<char16_t>(u'0' + high);
+        std::memcpy(p + 1, &kDigitPairs[low * 2], 2 * sizeof(char16_t));
+        return p + 3;
+    }
+    WriteFourDigits(p, n);
+    return p + 4;
+}
+
+#if defined(__SSE2__) || defined(_M_X64)
+// Writes q / 10^4 (q below 10^8) at p, as WriteFourDecimals does, with the
+// eight digits of the whole part and of the decimals made side by side:
+// each lane divides its number by 1000, 100, 10 or 1 (a multiplication
+// by a reciprocal, exact below 10^4) and takes ten times its neighbour
+// away.
+char16_t* WriteSmallFourDecimals(char16_t* p, bool negative, uint32_t q) {
+    const uint32_t whole = q / 10'000;
+    const uint32_t decimals = q - whole * 10'000;
+    if (decimals == 0) {  // a size, a count: its digits two at a time
+        *p = u'-';
+        return WriteSmallWhole(p + negative, whole);
+    }
+    __m128i n = _mm_cvtsi32_si128(static_cast<int>(whole | decimals << 16));
+    n = _mm_unpacklo_epi16(n, n);
+    n = _mm_unpacklo_epi32(n, n);  // whole x 4, decimals x 4
+    // floor(4n x m / 2^16), then floor(that x 2^(16 - s) / 2^16): n / 10^k
+    // as floor(n x m / 2^(14 + s)) with m = 8389, 5243, 3277, 2^15 and
+    // s = 9, 5, 1, 1.
+    const __m128i quotients = _mm_mulhi_epu16(
+        _mm_mulhi_epu16(
+            _mm_slli_epi16(n, 2),
+            _mm_setr_epi16(8389, 5243, 3277, -32768, 8389, 5243, 3277, -32768)),
+        _mm_setr_epi16(128, 2048, -32768, -32768, 128, 2048, -32768, -32768));
+    const __m128i digits = _mm_sub_epi16(
+        quotients,
+        _mm_mullo_epi16(_mm_slli_epi64(quotients, 16), _mm_set1_epi16(10)));
+    const __m128i units = _mm_add_epi16(digits, _mm_set1_epi16(u'0'));
+    // Bits 0-7: the quotients that are 0 (the whole part's leading zeros);
+    // bits 8-15: the digits that are 0 (the decimals' trailing zeros).
+    const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_packs_epi16(_mm_cmpeq_epi16(quotients, _mm_setzero_si128()),
+                        _mm_cmpeq_epi16(digits, _mm_setzero_si128()))));
+
+    *p = u'-';
+    p += negative;
+    // The whole part without its leading zeros (but one digit at least).
+    const auto leading =
+        static_cast<unsigned>(std::countr_zero((~zeros & 0x7u) | 0x8u));
+    const uint64_t wholeUnits =
+        static_cast<uint64_t>(_mm_cvtsi128_si64(units)) >> (16 * leading);
+    std::memcpy(p, &wholeUnits, sizeof wholeUnits);
+    p += 4 - leading;
+    // The decimals up to the last that is not 0 (one is: 0x800 only keeps
+    // the width defined).
+    *p = u'.';
+    _mm_storeh_pi(reinterpret_cast<__m64*>(p + 1), _mm_castsi128_ps(units));
+    return p + std::bit_width((~zeros & 0xF000u) | 0x800u) - 11;
+}
+#endif
+
 // Writes the text form of v into buf (at least 32 chars); returns the end.
 char* FormatFloat(char* p, double v) {
     if (std::isnan(v)) {
@@ -388,12 +465,98 @@ const char16_t* ReadDigits(const char16_t* p, const char16_t* end,
     return p;
 }
 
-// The host's usual number, a plain decimal of up to 15 digits with an
-// optional minus sign: the digits (below 2^53) and the power of ten (at
-// most 1e15, below 1e22) are both exact doubles, so one division rounds
-// correctly, to the same double as from_chars ("-0" gives -0, as the
-// general reading does). False (v untouched) for every other form:
-// spaces, a plus sign, an exponent, more digits.
+#if defined(__SSE2__) || defined(_M_X64)
+// Eight lanes of zeros, then eight of ones: the eight read from lane
+// 8 - n on have ones in their lanes n and after.
+constexpr std::array<uint16_t, 16> kLaneWindow = {
+    0,      0,      0,      0,      0,      0,      0,      0,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
+// All ones in the lanes from `first` (0 to 8) on.
+__m128i LanesFrom(size_t first) {
+    return _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(kLaneWindow.data() + 8 - first));
+}
+
+__m128i LoadEight(const char16_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// The units before the last eight (the head) are read with the weights
+// of their lanes, 10^7 for the first: their value times 10^(16 - length).
+// What that is multiplied by so that the last eight's seven digits (with a
+// point) or eight (without) follow: 10^(length - 9) or 10^(length - 8), at
+// length - 7 - (1 with a point); 0 at 0, where there is no head.
+constexpr std::array<uint64_t, 10> kHeadScale = {
+    0, 1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+
+// Which units' bits count, by the number of units before the last eight:
+// those units among the first eight (low bits), and the last eight (high).
+constexpr std::array<unsigned, 9> kCounted = {
+    0xFF00, 0xFF01, 0xFF03, 0xFF07, 0xFF0F, 0xFF1F, 0xFF3F, 0xFF7F, 0xFFFF};
+
+// A plain decimal of 8 to 16 units (no sign) with at most seven decimals,
+// read as its first eight and its last eight units (which overlap below
+// 16 units). Gives its digits without the point (at most 15) and the
+// number of decimals; false for every other text.
+bool ReadDecimalLanes(const char16_t* s, size_t length, int64_t& digits,
+                      size_t& decimals) {
+    const __m128i zero = _mm_set1_epi16(u'0');
+    const __m128i first = _mm_sub_epi16(LoadEight(s), zero);
+    const __m128i last = _mm_sub_epi16(LoadEight(s + length - 8), zero);
+    // All ones in the lanes of a digit: a value of 0 to 9, unsigned.
+    const __m128i nine = _mm_set1_epi16(9);
+    const __m128i firstDigits =
+        _mm_cmpeq_epi16(_mm_subs_epu16(first, nine), _mm_setzero_si128());
+    const __m128i lastDigits =
+        _mm_cmpeq_epi16(_mm_subs_epu16(last, nine), _mm_setzero_si128());
+    // A bit for each unit that is no digit: the first eight as far as they
+    // come before the last eight, then the last eight.
+    const size_t headLength = length - 8;
+    const unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(
+                                _mm_packs_epi16(firstDigits, lastDigits))) &
+                            kCounted[headLength];
+    size_t point = 0;  // the point's lane in the last eight + 1; 0: none
+    if (others != 0) {
+        const auto bit = static_cast<size_t>(std::countr_zero(others));
+        if (bit < 8 || (others & (others - 1)) != 0 ||
+            s[headLength + bit - 8] != u'.')
+            return false;
+        point = bit - 7;
+    } else if (length == 16) {
+        return false;  // 16 digits
+    }
+
+    // The last eight without the point: the lanes before it move one lane
+    // on, the first becoming a 0.
+    const __m128i after = LanesFrom(point);
+    const __m128i tail =
+        _mm_or_si128(_mm_and_si128(after, last),
+                     _mm_andnot_si128(after, _mm_slli_si128(last, 2)));
+    const __m128i head = _mm_andnot_si128(LanesFrom(headLength), first);
+    // Both as numbers, lane pairs combined three times: (10 a + b), then
+    // (100 ab + cd), then (10000 abcd + efgh).
+    const __m128i pairs =
+        _mm_packs_epi32(_mm_madd_epi16(head, _mm_set1_epi32(0x0001'000A)),
+                        _mm_madd_epi16(tail, _mm_set1_epi32(0x0001'000A)));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x0001'0064));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours),
+                                          _mm_set1_epi32(0x0001'2710));
+    const auto both = static_cast<uint64_t>(_mm_cvtsi128_si64(eights));
+    const size_t scale = headLength + 1 - (point != 0);
+    digits = static_cast<int64_t>((both & 0xFFFF'FFFFu) * kHeadScale[scale] +
+                                  (both >> 32));
+    decimals = point != 0 ? 8 - point : 0;
+    return true;
+}
+#endif
+
+// A plain decimal of up to 15 digits with an optional minus sign, a unit
+// at a time (the short and the unusual ones): the digits (below 2^53) and
+// the power of ten (at most 1e15, below 1e22) are both exact doubles, so
+// one division rounds correctly, to the same double as from_chars ("-0"
+// gives -0, as the general reading does). False (v untouched) for every
+// other form: spaces, a plus sign, an exponent, more digits.
 bool ReadPlainDecimal(std::u16string_view s, double& v) {
     const char16_t* p = s.data();
     const char16_t* const end = p + s.size();
@@ -467,12 +630,40 @@ bool ReadPlainDecimal(std::u16string_view s, double& v) {
     return negative ? -v : v;
 }
 
-}  // namespace
-
-double TextToFloat(std::u16string_view s) {
+// Every number but the usual long decimal: short or long plain decimals
+// a unit at a time, then every other form. Out of the usual one's way.
+[[gnu::noinline]] double ReadUnitByUnit(std::u16string_view s) {
     double v = 0.0;
     if (ReadPlainDecimal(s, v)) return v;
     return ReadOtherForms(s);
+}
+
+}  // namespace
+
+double TextToFloat(std::u16string_view s) {
+    const bool negative = !s.empty() && s[0] == u'-';
+    const char16_t* const p = s.data() + negative;
+    const size_t length = s.size() - negative;
+    if (length - 1 < 3) {  // 1 to 3 units: mostly a small whole number
+        uint32_t whole = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const uint32_t digit = static_cast<uint32_t>(p[i]) - u'0';
+            if (digit > 9) return ReadUnitByUnit(s);
+            whole = whole * 10 + digit;
+        }
+        const auto magnitude = static_cast<double>(whole);
+        return negative ? -magnitude : magnitude;
+    }
+#if defined(__SSE2__) || defined(_M_X64)
+    int64_t digits = 0;
+    size_t decimals = 0;
+    if (length >= 8 && length <= 16 &&
+        ReadDecimalLanes(p, length, digits, decimals)) {
+        const double magnitude = static_cast<double>(digits) / kPow10[decimals];
+        return negative ? -magnitude : magnitude;
+    }
+#endif
+    return ReadUnitByUnit(s);
 }
 
 double TextToFloat(const std::u16string& s) {
@@ -504,8 +695,14 @@ char16_t* jww::WriteFloatText(char16_t* p, double v) {
     // 15-digit rounding, as no other such decimal reads back as it.
     if (magnitude >= 1e-4 && magnitude < 1e11) {
         const auto q = static_cast<int64_t>(magnitude * 1e4 + 0.5);
-        if (static_cast<double>(q) / 1e4 == magnitude)
+        if (static_cast<double>(q) / 1e4 == magnitude) {
+#if defined(__SSE2__) || defined(_M_X64)
+            if (q < 100'000'000)
+                return WriteSmallFourDecimals(p, v < 0.0,
+                                              static_cast<uint32_t>(q));
+#endif
             return WriteFourDecimals(p, v < 0.0, static_cast<uint64_t>(q));
+        }
     } else if (magnitude == 0.0) {  // also the usual angle; -0 too
         *p = u'0';
         return p + 1;

@@ -92,6 +92,8 @@ constexpr double kEdges[] = {
     9999.9999,
     10000.0,
     99999999.9999,
+    9999.99995,  // ten-thousandths that round up to the next whole
+    1000.0001,
     100000000.0,
     99999999999.9999,
     99999999999.99995,
@@ -117,6 +119,29 @@ double NearEdge(size_t edge, int steps) {
     const double toward = steps < 0 ? -INFINITY : INFINITY;
     for (int k = 0; k < std::abs(steps); ++k) v = std::nextafter(v, toward);
     return v;
+}
+
+// A plain decimal as the bytes choose it: a sign or not, 1 to 18 digits,
+// a point anywhere among them or none, and now and then one unit changed
+// into another piece of a number's text (a second point, a letter, a
+// space) or into a unit beyond ASCII: the lengths and point positions at
+// the edges of the readers' roads, their overlaps and their refusals.
+std::u16string PlainDecimal(Bytes& in) {
+    std::u16string s;
+    if (in.Next() % 2) s += u'-';
+    const size_t digits = 1 + in.Next() % 18;
+    const size_t point = in.Next() % (digits + 2);  // digits + 1: none
+    for (size_t k = 0; k < digits; ++k) {
+        if (k == point) s += u'.';
+        s += static_cast<char16_t>(u'0' + in.Next() % 10);
+    }
+    if (point == digits) s += u'.';
+    if (const uint8_t change = in.Next(); change % 4 == 0 && !s.empty()) {
+        constexpr std::u16string_view kOthers =
+            u".-+eE x/:\u00B7\u0130\uFF10\uFFFF";
+        s[in.Next() % s.size()] = kOthers[change / 4 % kOthers.size()];
+    }
+    return s;
 }
 
 // Each byte as a piece of a number's text, so that most inputs are
@@ -158,6 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             rest.remove_prefix(space == rest.npos ? rest.size() : space + 1);
         }
     }
+
+    // Plain decimals made from the bytes, several of them.
+    Bytes plain(data, size);
+    for (int k = 0; k < 4; ++k) CheckReading(PlainDecimal(plain));
 
     // Doubles: the first bytes as one, the host's usual decimals and the
     // edges, each with both signs and both neighbours.
