@@ -685,7 +685,7 @@ struct jww::ReadRules {
         auto& e = Append(g, JwwKind::Blk, g.EntBlkN, g.EntBlk);
         e.px = t.F(1);
         e.py = t.F(2);
-        e.nam = t[3];
+        Rebuild(e.nam, t[3]);
         EndEntity(g);
     }
 
