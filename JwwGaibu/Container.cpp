@@ -88,9 +88,7 @@ void TJGdata::DataFree() {
 }
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {
-    ++EntN;
-    jww::GrowFor(EntNo, static_cast<size_t>(EntN));
-    EntNo[static_cast<size_t>(EntN) - 1] = TJwwEntNo{a_yn, a_no};
+    jww::AppendIndex(*this, a_yn, a_no);
 }
 
 void TJGdata::SetEntAttr(TJwwEntAttr& at) const {

@@ -29,12 +29,28 @@ constexpr size_t GrowthStep(size_t count) {
     return (count + 999) / 1000 * 1000;
 }
 
+// The growth itself, once in 1000 appends: out of line, so that an
+// append's common path keeps its registers (not marked cold: a cold
+// function is built for size, and clears each new element unit by unit).
+template <class T>
+[[gnu::noinline]] void GrowStep(std::vector<T>& array, size_t count) {
+    array.resize(GrowthStep(count));
+}
+
 // Grows `array` to hold element `count` (1-based) when it does not yet:
 // at 1, 1001, 2001, ... while the array keeps its steps. Testing the length
 // rather than the count also keeps an append after DataFree inside it.
 template <class T>
 void GrowFor(std::vector<T>& array, size_t count) {
-    if (count > array.size()) array.resize(GrowthStep(count));
+    if (count > array.size()) [[unlikely]]
+        GrowStep(array, count);
+}
+
+// SetEntNo's work, in line for the appends: the index gains (kind, no).
+inline void AppendIndex(TJGdata& g, int32_t kind, int32_t no) {
+    const auto n = static_cast<size_t>(++g.EntN);
+    GrowFor(g.EntNo, n);
+    g.EntNo[n - 1] = TJwwEntNo{kind, no};
 }
 
 // Room for `more` further elements beyond `count`, rounded up to the
@@ -63,10 +79,10 @@ plat::MemoryRange Reserve(std::vector<T>& array, int32_t count, size_t more) {
 template <class T>
 T& AppendEntity(TJGdata& g, int32_t kind, int32_t& count,
                 std::vector<T>& array) {
-    g.SetEntNo(kind, count);
-    ++count;
-    GrowFor(array, static_cast<size_t>(count));
-    return array[static_cast<size_t>(count) - 1];
+    AppendIndex(g, kind, count);
+    const auto n = static_cast<size_t>(++count);
+    GrowFor(array, n);
+    return array[n - 1];
 }
 
 // The answer file's bytes, exactly as SaveTempFile writes them: the

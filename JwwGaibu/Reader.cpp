@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -328,6 +329,21 @@ bool SameUnits(std::u16string_view text, std::u16string_view code) {
     return true;
 }
 
+// Makes s a copy of text, built where it is: one allocation of the exact
+// size (none for a short text) and one copy. Assigning would take the
+// string's general replace, which allows for overlap; a string built aside
+// and moved in copies a short text twice.
+[[gnu::always_inline]] inline void Rebuild(std::u16string& s,
+                                           std::u16string_view text) {
+    std::destroy_at(&s);
+    try {
+        std::construct_at(&s, text);
+    } catch (...) {
+        std::construct_at(&s);  // no room for it: s is left empty
+        throw;
+    }
+}
+
 struct Pt {
     double x, y;
 };
@@ -629,18 +645,16 @@ struct jww::ReadRules {
         e.y1 = t.F(2);
         e.x2 = t.F(3);
         e.y2 = t.F(4);
-        e.fo = g.w_Font;
-        // Built and moved in: assigning a view takes the string's general
-        // replace, which allows for overlap and costs every text line.
-        const std::u16string_view text = t[5];
-        e.st = std::u16string(text.begin(), text.end());
+        Rebuild(e.fo, g.w_Font);
+        Rebuild(e.st, t[5]);
     }
-    static int32_t TextCodeNumber(std::u16string_view code) {
-        const int k = TextCodeIndex(code);
-        return k < 0 ? 0 : k;
+    // The rule took the line by its code: one of the ten text codes, two
+    // units, the second in the table.
+    static int32_t TextCodeNumber(const Tokens& t) {
+        return kTextCodeBySecondUnit[t[0][1]];
     }
     static void TextOrDimension(TJGdata& g, const Tokens& t) {
-        if (g.w_DimFl && t[0] == u"cs") {
+        if (g.w_DimFl && t[0] == u"cs") [[unlikely]] {
             auto& d = Append(g, JwwKind::Dim, g.EntDimN, g.EntDim);
             d.lin = g.EntSunLine;
             d.lin.CrvNo = 0;
@@ -649,7 +663,7 @@ struct jww::ReadRules {
             FillText(g, d.txt, t);
         } else {
             auto& e = Append(g, JwwKind::Text, g.EntTextN, g.EntText);
-            e.no = TextCodeNumber(t[0]);
+            e.no = TextCodeNumber(t);
             FillText(g, e, t);
         }
         EndEntity(g);
@@ -676,7 +690,7 @@ struct jww::ReadRules {
         auto& e = Append(g, JwwKind::Blk, g.EntBlkN, g.EntBlk);
         e.px = t.F(1);
         e.py = t.F(2);
-        e.nam = t[3];
+        Rebuild(e.nam, t[3]);
         EndEntity(g);
     }
 
@@ -854,6 +868,9 @@ constexpr Rule kRules[] = {
     {u"hzk", Match::Exact, Any(), R::Skip, Role::Skipped},  // 48
 };
 constexpr size_t kRuleCount = std::size(kRules);
+static_assert(std::ranges::all_of(kRules, [](const Rule& r) {
+    return r.apply != R::TextOrDimension || r.match == Match::TextCode;
+}), "TextOrDimension reads its text code without checking it");
 
 bool Matches(const Rule& r, std::u16string_view t0, int n) {
     if (n < r.count.minTokens || n > r.count.maxTokens) return false;

@@ -10,6 +10,7 @@
 
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "ReaderTestFiles.h"
 #include "TJGdataProbe.h"
 
@@ -604,6 +605,41 @@ TEST(ReaderEntities, EachTextCodeGivesItsNumber) {
     ReadText(g, lines);
     ASSERT_EQ(g.EntTextN, 10);
     for (int32_t k = 0; k < 10; ++k) EXPECT_EQ(g.EntText[k].no, k);
+}
+
+// A program may drop texts by their count alone: the next text read lands
+// on a record that still holds the old one, and must replace all of it
+// (a font or text left over, or a long one leaked, would show here or in
+// the leak check).
+TEST(ReaderEntities, ATextReadOverAnOldRecordReplacesIt) {
+    const std::u16string longText(40, u'長');
+    struct Case {
+        const char* what;
+        std::u16string old;  // font and text of the record left behind
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"long over long", longText, u"新しい文字列、とても長いもの"},
+        {"short over long", longText, u"ab"},
+        {"empty over long", longText, u""},
+        {"long over short", u"x", longText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TJGdata g;
+        TJwwEntText& old =
+            jww::AppendEntity(g, JwwKind::Text, g.EntTextN, g.EntText);
+        old = TJwwEntText{{1, 2, 3, 4, 5, 6, 7}, 8, 9, 10, 11, 12, 13,
+                          14, 15, 16, 17, c.old, c.old};
+        g.EntTextN = 0;
+        g.EntN = 0;
+        ReadText(g, u"cv 1 2 3 4 " + c.text);
+        ASSERT_EQ(g.EntTextN, 1);
+        TJwwEntText expected{{0, 0, 0, 2, 1, 0, 0}, 1, 0, 1, 3.0, 3.0, 0.0,
+                             1.0, 2.0, 3.0, 4.0, u"<ＭＳ ゴシック>", c.text};
+        EXPECT_EQ(g.EntText[0], expected);
+        EXPECT_EQ(g.EntNo[0], (TJwwEntNo{JwwKind::Text, 0}));
+    }
 }
 
 TEST(ReaderEntities, Dimensions) {
