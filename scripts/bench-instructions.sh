@@ -45,7 +45,7 @@ rule() { RULE_STAGE+=("$1") RULE_MODE+=("$2") RULE_PATTERN+=("$3"); }
 rule "read file"              tree '^plat::ReadFile|^jwg::ReadInput\('
 rule "capacity pre-pass"      tree '^TJGdata::ReadTempBytes\(|^(jww::)?CountKinds|^plat::PrefaultAhead'
 rule "decode CP932"           tree '^plat::(TextBlocks|AppendDecoded|HostCp932|Windows932::|[A-Za-z]*Decode)|^(plat::)?DecodeUtf8'
-rule "line split + tokenise"  tree '^ReadLines\(|^LineTokens::(Split|LineTokens)\(|^(jww::)?(BasicLineSplitter|StopWindow|[A-Za-z]*Tokeni[sz]e)'
+rule "line split + tokenise"  tree '^ReadLines\(|^LineTokens::(Split|LineTokens)\(|^(jww::)?(BasicLineSplitter|StopWindow|ScanStops|[A-Za-z]*Tokeni[sz]e)'
 rule "rule lookup"            tree '^FindRule\(|^(jww::)?[A-Za-z]*(RuleFor|DispatchRule)'
 rule "number parse"           tree '^TextTo(Float|Int)\(|^LineTokens::(F|I|IFrom)\(|^jww::(Read|Parse)(Float|Int|Number)'
 rule "record fill"            tree '^jww::ReadRules::|^ApplyLine\(|^TJGdata::SetEnt|^jww::(AppendEntity|GrowFor|Reserve)[<(]|^std::vector<TJwwEnt'
