@@ -43,7 +43,8 @@ constexpr std::string_view kMistakeText[] = {
 }  // namespace
 
 void TJGdata::SendLine(std::u16string_view line) {
-    SendWritten([line](std::u16string& units) { units.append(line); });
+    SendWritten(jww::Line(line.size(),
+                          [line](char16_t* p) { return jww::Put(p, line); }));
 }
 
 void TJGdata::WatchReadNoInit(std::u16string_view line) {

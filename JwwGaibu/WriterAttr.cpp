@@ -135,11 +135,11 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
     if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
 
     if (mjs == 0) {
-        SendWritten([&](std::u16string& line) {
-            jww::Numbers(u"cn0", mw, mh, md)(line);
-            line += u' ';
-            jww::AppendIntText(line, col);
-        });
+        const auto numbers = jww::Numbers(u"cn0", mw, mh, md);
+        SendWritten(jww::Line(numbers.most + jww::kSpacedIntMost,
+                              [&](char16_t* p) {
+                                  return jww::PutSpacedInt(numbers(p), col);
+                              }));
         w_MjsW = mw;
         w_MjsH = mh;
         w_MjsD = md;
@@ -167,10 +167,10 @@ void TJGdata::S_Font(std::u16string_view fnt) {
     if (!w_FlgFont && name == w_Font) return;
     w_Font = name;
     w_FlgFont = false;
-    SendWritten([this](std::u16string& line) {
-        line += u"cn\"$";
-        line += w_Font;
-    });
+    constexpr std::u16string_view kWord = u"cn\"$";
+    SendWritten(jww::Line(kWord.size() + w_Font.size(), [this](char16_t* p) {
+        return jww::Put(jww::Put(p, kWord), w_Font);
+    }));
 }
 
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
