@@ -102,7 +102,8 @@ void TJGdata::ReserveMem(size_t more) {
 }
 
 void TJGdata::SendMem(std::u16string_view s) {
-    CheckOneLine(u"SendMem", s);
+    // Only checked mode reports the mistake: the text is looked at then.
+    if (w_Checked) CheckOneLine(u"SendMem", s);
     SendLine(s);
 }
 
@@ -130,7 +131,7 @@ void TJGdata::S_Init() {
 }
 
 void TJGdata::S_Comment(std::u16string_view s) {
-    CheckOneLine(u"S_Comment", s);
+    if (w_Checked) CheckOneLine(u"S_Comment", s);
     std::u16string line = u"h#";
     SendLine(line.append(s));
 }

@@ -1,6 +1,7 @@
 // Entity commands: points and markers, lines and polylines, circles and
 // arcs, solids, texts and dimensions. Degenerate input sends nothing.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,14 @@ char16_t* PutQuoted(char16_t* p, std::u16string_view text) {
     *p++ = u'"';
     return jww::Put(p, text);
 }
+
+// The text codes as the first words of their lines.
+constexpr auto kTextWords = [] {
+    std::array<jww::Word, jww::kTextCodes.size()> words{};
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = jww::Word(jww::kTextCodes[i]);
+    return words;
+}();
 
 // Flat or tiny circular shapes are dropped.
 bool RoundShapeOk(double r, double h) {
@@ -183,12 +192,11 @@ void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
-    CheckOneLine(u"S_Text", m);
+    if (w_Checked) CheckOneLine(u"S_Text", m);
     if (jww::NoDirection(x2, y2) || IsBlank(m)) return;
     const bool coded =
-        no >= 0 && no < static_cast<int32_t>(jww::kTextCodes.size());
-    const std::u16string_view word = jww::kTextCodes[coded ? no : 0];
-    const auto numbers = Numbers(jww::Word(word), x1, y1, x2, y2);
+        no >= 0 && no < static_cast<int32_t>(kTextWords.size());
+    const auto numbers = Numbers(kTextWords[coded ? no : 0], x1, y1, x2, y2);
     SendWritten(jww::Line(numbers.most + QuotedMost(m), [&](char16_t* p) {
         return PutQuoted(numbers(p), m);
     }));
@@ -196,7 +204,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
                     double ty1, double tx2, double ty2, std::u16string_view m) {
-    CheckOneLine(u"S_Dim", m);
+    if (w_Checked) CheckOneLine(u"S_Dim", m);
     if (Coincide(lx1, ly1, lx2, ly2) || jww::NoDirection(tx2, ty2)) return;
     const std::u16string text =
         IsBlank(m) ? jww::DimLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);

@@ -47,9 +47,10 @@ struct Word {
         static_assert(N - 1 <= kMost, "a command word has at most four units");
         for (size_t i = 0; i + 1 < N; ++i) units[i] = word[i];
     }
+    constexpr Word() = default;
     // A word chosen while running: the caller makes sure of its size.
-    explicit Word(std::u16string_view word) : size(word.size()) {
-        std::copy_n(word.begin(), std::min(size, kMost), units.begin());
+    constexpr explicit Word(std::u16string_view word) : size(word.size()) {
+        for (size_t i = 0; i < std::min(size, kMost); ++i) units[i] = word[i];
     }
     char16_t* Put(char16_t* p) const {
         std::memcpy(p, units.data(), sizeof units);
