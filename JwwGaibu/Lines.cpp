@@ -71,9 +71,11 @@ void TJwwLines::set_length(size_t n) {
 }
 
 void TJwwLines::set(size_t i, std::u16string_view line) {
-    set_written(i, line.size(), [line](char16_t* at) {
-        return std::copy(line.begin(), line.end(), at);
-    });
+    if (i >= length_) return;
+    char16_t* const at = room(i, line.size());
+    used_ = static_cast<size_t>(std::copy(line.begin(), line.end(), at) -
+                                units_.get());
+    ends_.push_back(used_);
 }
 
 char16_t* TJwwLines::room(size_t i, size_t most) {

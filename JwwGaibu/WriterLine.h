@@ -93,6 +93,19 @@ NumberWords<sizeof...(Values)> Numbers(Word word, Values... values) {
 
 }  // namespace jww
 
+template <class Write>
+void TJwwLines::set_written(size_t i, size_t most, Write&& write) {
+    if (i >= length_) return;
+    // The usual case, the next line after the last one with room for it,
+    // is kept short.
+    char16_t* const at = i == ends_.size() && most <= capacity_ - used_ &&
+                                 ends_.size() != ends_.capacity()
+                             ? units_.get() + used_
+                             : room(i, most);
+    used_ = static_cast<size_t>(write(at) - units_.get());
+    ends_.push_back(used_);
+}
+
 // The line is written at its place in the buffer and only then looked at:
 // the buffer holds its text exactly once.
 template <class Write>

@@ -169,19 +169,10 @@ private:
     // The command writer's way in: line `i` (below length()) is written
     // by `write`, which puts at most `most` units at the place it is given
     // and returns the end of what it put there, so the text is made in
-    // place rather than built elsewhere and copied in.
+    // place rather than built elsewhere and copied in. Defined with the
+    // writer's building blocks (WriterLine.h).
     template <class Write>
-    void set_written(size_t i, size_t most, Write&& write) {
-        if (i >= length_) return;
-        // The usual case, the next line after the last one with room for
-        // it, is kept short.
-        char16_t* const at = i == ends_.size() && most <= capacity_ - used_ &&
-                                     ends_.size() != ends_.capacity()
-                                 ? units_.get() + used_
-                                 : room(i, most);
-        used_ = static_cast<size_t>(write(at) - units_.get());
-        ends_.push_back(used_);
-    }
+    void set_written(size_t i, size_t most, Write&& write);
     // Drops the lines from `i` on, makes spare lines before it written
     // empty lines and makes room for a line of `most` units after them
     // and for its end; returns where the line begins.
