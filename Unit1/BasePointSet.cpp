@@ -159,7 +159,8 @@ void TBasePointSet::Reserve(size_t n) {
 }
 
 // Works out point k's cell when it is one, and starts loading its home.
-void TBasePointSet::LookAhead(int32_t k) {
+// Part of every Serve: kept in line there.
+[[gnu::always_inline]] inline void TBasePointSet::LookAhead(int32_t k) {
     const TJwwEntText& p = Point(k);
     int64_t x0, x1, y0, y1;
     if (!CellsAround(p.x1, x0, x1) || !CellsAround(p.y1, y0, y1)) return;
