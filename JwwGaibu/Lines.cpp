@@ -1,74 +1,113 @@
 // The command buffer's store.
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <utility>
 
 #include "JwwGaibu/JwwLines.h"
 #include "MyFunc/Platform.h"
 
 namespace {
 
-// Drops the held lines from `keep` on.
-void KeepLines(std::u16string& units, std::vector<size_t>& ends, size_t keep) {
-    if (keep >= ends.size()) return;
-    ends.resize(keep);
-    units.resize(keep == 0 ? 0 : ends.back());
+// Most of a big run's cost is the first touch of fresh memory: large
+// buffers ask for large pages before they are filled.
+template <class T>
+void AdviseLarge(T* data, size_t count) {
+    plat::AdviseLargePages(data, count * sizeof(T));
 }
 
-// Large buffers ask for large pages each time they move: most of a big
-// run's cost is the first touch of fresh memory.
-template <class Buffer>
-void AdviseIfMoved(Buffer& buffer, const void* before) {
-    if (buffer.data() != before)
-        plat::AdviseLargePages(buffer.data(),
-                               buffer.capacity() * sizeof(buffer[0]));
-}
+// The fewest units a buffer is made with: small answers reallocate little.
+constexpr size_t kLeastUnits = 4096;
 
 }  // namespace
 
+TJwwLines::TJwwLines(const TJwwLines& other)
+    : units_(std::make_unique_for_overwrite<char16_t[]>(other.used_)),
+      used_(other.used_),
+      capacity_(other.used_),
+      ends_(other.ends_),
+      length_(other.length_) {
+    if (used_ != 0) std::memcpy(units_.get(), other.units_.get(), used_ * sizeof(char16_t));
+}
+
+TJwwLines::TJwwLines(TJwwLines&& other) noexcept
+    : units_(std::move(other.units_)),
+      used_(std::exchange(other.used_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      ends_(std::exchange(other.ends_, {})),
+      length_(std::exchange(other.length_, 0)) {}
+
+TJwwLines& TJwwLines::operator=(const TJwwLines& other) {
+    if (this != &other) *this = TJwwLines(other);
+    return *this;
+}
+
+TJwwLines& TJwwLines::operator=(TJwwLines&& other) noexcept {
+    units_ = std::move(other.units_);
+    used_ = std::exchange(other.used_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    ends_ = std::exchange(other.ends_, {});
+    length_ = std::exchange(other.length_, 0);
+    return *this;
+}
+
+void TJwwLines::keep_lines(size_t keep) {
+    if (keep >= ends_.size()) return;
+    ends_.resize(keep);
+    used_ = keep == 0 ? 0 : ends_.back();
+}
+
+void TJwwLines::reallocate(size_t units) {
+    auto fresh = std::make_unique_for_overwrite<char16_t[]>(units);
+    AdviseLarge(fresh.get(), units);
+    if (used_ != 0) std::memcpy(fresh.get(), units_.get(), used_ * sizeof(char16_t));
+    units_ = std::move(fresh);
+    capacity_ = units;
+}
+
 void TJwwLines::set_length(size_t n) {
-    KeepLines(units_, ends_, n);
+    keep_lines(n);
     length_ = n;
 }
 
 void TJwwLines::set(size_t i, std::u16string_view line) {
-    set_written(i, [line](std::u16string& units) { units.append(line); });
+    if (i >= length_) return;
+    char16_t* const at = room(i, line.size());
+    used_ = static_cast<size_t>(std::copy(line.begin(), line.end(), at) -
+                                units_.get());
+    ends_.push_back(used_);
 }
 
-TJwwLines::Moved TJwwLines::open(size_t i) {
-    KeepLines(units_, ends_, i);
-    // Units past the last line's end are a line that was never ended (its
-    // writing failed): they are not part of the next one.
-    units_.resize(ends_.empty() ? 0 : ends_.back());
-    const Moved before{ends_.data(), units_.data()};
-    // Spare lines before `i` become held empty lines.
-    ends_.resize(i, units_.size());
-    return before;
-}
-
-void TJwwLines::moved(Moved before) {
-    AdviseIfMoved(ends_, before.ends);
-    AdviseIfMoved(units_, before.units);
+char16_t* TJwwLines::room(size_t i, size_t most) {
+    keep_lines(i);
+    // Spare lines before `i` become held empty lines, and there is room
+    // for the end of line `i`.
+    if (i + 1 > ends_.capacity()) {
+        ends_.reserve(std::max(i + 1, 2 * ends_.capacity()));
+        AdviseLarge(ends_.data(), ends_.capacity());
+    }
+    ends_.resize(i, used_);
+    if (most > capacity_ - used_)
+        reallocate(std::max({used_ + most, 2 * capacity_, kLeastUnits}));
+    return units_.get() + used_;
 }
 
 void TJwwLines::reserve(size_t lines, size_t units) {
     try {
         if (lines > ends_.capacity()) {
             ends_.reserve(lines);
-            plat::AdviseLargePages(ends_.data(),
-                                   ends_.capacity() * sizeof(size_t));
+            AdviseLarge(ends_.data(), ends_.capacity());
         }
-        if (units > units_.capacity()) {
-            units_.reserve(units);
-            plat::AdviseLargePages(units_.data(),
-                                   units_.capacity() * sizeof(char16_t));
-        }
+        if (units > capacity_) reallocate(units);
     } catch (const std::exception&) {
         // std::bad_alloc or std::length_error: no room reserved
     }
 }
 
 void TJwwLines::clear() {
-    units_ = {};
+    units_.reset();
+    used_ = 0;
+    capacity_ = 0;
     ends_ = {};
     length_ = 0;
 }

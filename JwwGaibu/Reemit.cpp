@@ -44,9 +44,26 @@ const TJwwEntLine* LineAt(const TJGdata& g, int32_t pos) {
     return At(g.EntLine, g.EntLineN, e.no);
 }
 
-bool EscPoll(int32_t i) { return i % 100 == 0 && EscPressed(); }
+// A count that knows its remainder by 100 without a division.
+struct Count {
+    int64_t n = 0;
+    int32_t rest = 0;  // n % 100
+
+    void operator++() {
+        ++n;
+        if (++rest == 100) rest = 0;
+    }
+};
+
+// The key is polled every hundred entities, from the first on.
+bool EscPoll(const Count& i) { return i.rest == 0 && EscPressed(); }
 
 // Tells the listener, if any, every hundred entities and at the end.
+void Tell(TJwwProgress* progress, const Count& done, int64_t total) {
+    if (progress && (done.rest == 0 || done.n == total))
+        progress->Step(TJwwStage::Reemitting, done.n, total);
+}
+
 void Tell(TJwwProgress* progress, int64_t done, int64_t total) {
     if (progress && (done % 100 == 0 || done == total))
         progress->Step(TJwwStage::Reemitting, done, total);
@@ -318,12 +335,13 @@ void TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                        int32_t a5, int32_t a6, int32_t a7, int32_t a8) {
     if (Zusun) SendMem(u"bz");
     const int32_t n = IndexLength(*this);
-    for (int32_t i = 0; i < n; ++i) {
-        if (EscPoll(i)) {
+    Count done;
+    for (int32_t i = 0; i < n; ++i, ++done) {
+        if (EscPoll(done)) {
             StopJwwGaibu();
             break;
         }
-        Tell(w_Progress, i, n);
+        Tell(w_Progress, done, n);
         const TJwwEntNo e = EntNo[static_cast<size_t>(i)];
         S_EntOne(e.yn, e.no, a1, a2, a3, a4, a5, a6, a7, a8);
     }
@@ -344,13 +362,14 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
     // First pass: everything but the curve lines, in index order; the curve
     // lines are collected as (curve number, index position).
     std::vector<std::pair<int32_t, int32_t>> curveLines;
-    for (int32_t i = 0; i < n; ++i) {
-        if (EscPoll(i)) {
+    Count seen;  // entities looked at
+    Count sent;  // of them sent so far: the curve lines come later
+    for (int32_t i = 0; i < n; ++i, ++seen) {
+        if (EscPoll(seen)) {
             stopped = true;
             break;
         }
-        // Entities sent so far: the curve lines come in the second pass.
-        Tell(w_Progress, i - static_cast<int64_t>(curveLines.size()), n);
+        Tell(w_Progress, sent, n);
         const TJwwEntNo e = EntNo[static_cast<size_t>(i)];
         if (e.yn == JwwKind::Line) {
             const TJwwEntLine* line = At(EntLine, EntLineN, e.no);
@@ -360,9 +379,10 @@ void TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4,
             }
             int32_t open = 0;
             S_EntPLine(e.no, i, open, a1, a2, a3, a4, a5);
-            continue;
+        } else {
+            S_EntOne(e.yn, e.no, a1, a2, a3, a4, a5, a6, a7, a8);
         }
-        S_EntOne(e.yn, e.no, a1, a2, a3, a4, a5, a6, a7, a8);
+        ++sent;
     }
 
     // Second pass: one block per curve, in increasing curve number, each

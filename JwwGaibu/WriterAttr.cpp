@@ -2,6 +2,7 @@
 // its force flag is set; tool numbering of colours and line types.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "JwwGaibu/CommandRules.h"
@@ -19,6 +20,14 @@ bool TakeIfChanged(bool& force, T& lastSent, const T& value) {
     lastSent = value;
     force = false;
     return true;
+}
+
+// Whether two texts hold the same units: compared as bytes, which is all
+// an equality needs.
+bool SameUnits(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() ||
+            std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 // Word + upper-case hexadecimal of the value taken as unsigned 32 bits.
@@ -135,11 +144,11 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
     if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
 
     if (mjs == 0) {
-        SendWritten([&](std::u16string& line) {
-            jww::Numbers(u"cn0", mw, mh, md)(line);
-            line += u' ';
-            jww::AppendIntText(line, col);
-        });
+        const auto numbers = jww::Numbers(u"cn0", mw, mh, md);
+        SendWritten(jww::Line(numbers.most + jww::kSpacedIntMost,
+                              [&](char16_t* p) {
+                                  return jww::PutSpacedInt(numbers(p), col);
+                              }));
         w_MjsW = mw;
         w_MjsH = mh;
         w_MjsD = md;
@@ -164,13 +173,13 @@ void TJGdata::S_Font(std::u16string_view fnt) {
     // Looked at in place: the usual call repeats the font last sent.
     const std::u16string_view name = jww::FontOrCurrent(fnt, CurFont);
     if (name.empty()) Mistake(TJwwWriteMistake::EmptyFont, u"S_Font", 0, fnt);
-    if (!w_FlgFont && name == w_Font) return;
+    if (!w_FlgFont && SameUnits(name, w_Font)) return;
     w_Font = name;
     w_FlgFont = false;
-    SendWritten([this](std::u16string& line) {
-        line += u"cn\"$";
-        line += w_Font;
-    });
+    constexpr std::u16string_view kWord = u"cn\"$";
+    SendWritten(jww::Line(kWord.size() + w_Font.size(), [this](char16_t* p) {
+        return jww::Put(jww::Put(p, kWord), w_Font);
+    }));
 }
 
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
@@ -200,6 +209,7 @@ void TJGdata::S_Attr(int32_t att) {
     static constexpr std::array<std::u16string_view, 5> kWords = {
         u"z1", u"z2", u"z3", u"z4", u"z5"};
     const int32_t bits = jww::AttrBits(att);
+    if (bits == 0) return;  // the usual entity: no attribute line
     for (size_t k = 0; k < kWords.size(); ++k)
         if (bits & (1 << k)) SendLine(std::u16string(kWords[k]));
 }

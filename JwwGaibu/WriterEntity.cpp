@@ -1,6 +1,7 @@
 // Entity commands: points and markers, lines and polylines, circles and
 // arcs, solids, texts and dimensions. Degenerate input sends nothing.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -19,17 +20,23 @@ namespace {
 
 constexpr double kEps = 1e-10;
 
-void AppendInt(std::u16string& line, int32_t value) {
-    line += u' ';
-    jww::AppendIntText(line, value);
-}
-
 // The text of a text or dimension command: one space, one double quote and
 // the text as it is, to the end of the line.
-void AppendQuoted(std::u16string& line, std::u16string_view text) {
-    line += u" \"";
-    line += text;
+constexpr size_t QuotedMost(std::u16string_view text) { return 2 + text.size(); }
+
+char16_t* PutQuoted(char16_t* p, std::u16string_view text) {
+    *p++ = u' ';
+    *p++ = u'"';
+    return jww::Put(p, text);
 }
+
+// The text codes as the first words of their lines.
+constexpr auto kTextWords = [] {
+    std::array<jww::Word, jww::kTextCodes.size()> words{};
+    for (size_t i = 0; i < words.size(); ++i)
+        words[i] = jww::Word(jww::kTextCodes[i]);
+    return words;
+}();
 
 // Flat or tiny circular shapes are dropped.
 bool RoundShapeOk(double r, double h) {
@@ -60,10 +67,10 @@ std::u16string DimLengthText(double lx1, double ly1, double lx2, double ly2) {
 void TJGdata::S_Ten(double x, double y) { SendWritten(Numbers(u"pt", x, y)); }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-    SendWritten([&](std::u16string& line) {
-        Numbers(u"pt", x, y, jww::MarkScale(bai), ang)(line);
-        AppendInt(line, jww::MarkCode(cod));
-    });
+    const auto numbers = Numbers(u"pt", x, y, jww::MarkScale(bai), ang);
+    SendWritten(jww::Line(numbers.most + jww::kSpacedIntMost, [&](char16_t* p) {
+        return jww::PutSpacedInt(numbers(p), jww::MarkCode(cod));
+    }));
 }
 
 // Lines and polylines.
@@ -153,20 +160,20 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka,
                        double sa, double da, int32_t cod) {
     if (!RoundShapeOk(r, h)) return;
     if (cod != -1 && cod != 0 && cod != 5 && cod != 100) return;
-    SendWritten([&](std::u16string& line) {
-        Numbers(u"sc", x, y, r, h, ka, sa, da)(line);
-        AppendInt(line, cod);
-    });
+    const auto numbers = Numbers(u"sc", x, y, r, h, ka, sa, da);
+    SendWritten(jww::Line(numbers.most + jww::kSpacedIntMost, [&](char16_t* p) {
+        return jww::PutSpacedInt(numbers(p), cod);
+    }));
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka,
                        double sa, double da, int32_t cod) {
     if (!RoundShapeOk(r, h)) return;
     if (cod != 0 && cod != 100) return;
-    SendWritten([&](std::u16string& line) {
-        Numbers(u"se", x, y, r, h, ka, sa, da)(line);
-        AppendInt(line, cod);
-    });
+    const auto numbers = Numbers(u"se", x, y, r, h, ka, sa, da);
+    SendWritten(jww::Line(numbers.most + jww::kSpacedIntMost, [&](char16_t* p) {
+        return jww::PutSpacedInt(numbers(p), cod);
+    }));
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka,
@@ -185,27 +192,26 @@ void TJGdata::S_SolidG(double x, double y, double r, double h, double ka,
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
-    CheckOneLine(u"S_Text", m);
+    if (w_Checked) CheckOneLine(u"S_Text", m);
     if (jww::NoDirection(x2, y2) || IsBlank(m)) return;
     const bool coded =
-        no >= 0 && no < static_cast<int32_t>(jww::kTextCodes.size());
-    const std::u16string_view word = jww::kTextCodes[coded ? no : 0];
-    SendWritten([&](std::u16string& line) {
-        Numbers(word, x1, y1, x2, y2)(line);
-        AppendQuoted(line, m);
-    });
+        no >= 0 && no < static_cast<int32_t>(kTextWords.size());
+    const auto numbers = Numbers(kTextWords[coded ? no : 0], x1, y1, x2, y2);
+    SendWritten(jww::Line(numbers.most + QuotedMost(m), [&](char16_t* p) {
+        return PutQuoted(numbers(p), m);
+    }));
 }
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1,
                     double ty1, double tx2, double ty2, std::u16string_view m) {
-    CheckOneLine(u"S_Dim", m);
+    if (w_Checked) CheckOneLine(u"S_Dim", m);
     if (Coincide(lx1, ly1, lx2, ly2) || jww::NoDirection(tx2, ty2)) return;
     const std::u16string text =
         IsBlank(m) ? jww::DimLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
     SendMem(u"msg");
     SendWritten(Numbers(u"", lx1, ly1, lx2, ly2));
-    SendWritten([&](std::u16string& line) {
-        Numbers(u"cs", tx1, ty1, tx2, ty2)(line);
-        AppendQuoted(line, text);
-    });
+    const auto numbers = Numbers(u"cs", tx1, ty1, tx2, ty2);
+    SendWritten(jww::Line(numbers.most + QuotedMost(text), [&](char16_t* p) {
+        return PutQuoted(numbers(p), text);
+    }));
 }

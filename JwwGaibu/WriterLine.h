@@ -2,8 +2,10 @@
 // the way a line is written straight into the command buffer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,33 +15,96 @@
 
 namespace jww {
 
-// Writes the word (may be empty), then each number after one space, at the
-// end of a text: a command line for TJGdata::SendWritten.
+// A line writer for TJGdata::SendWritten: `write` puts at most `most`
+// units at the place it is given and returns their end.
+template <class Write>
+struct LineWriter {
+    size_t most;
+    Write write;
+    char16_t* operator()(char16_t* p) const { return write(p); }
+};
+
+template <class Write>
+LineWriter<Write> Line(size_t most, Write write) {
+    return {most, write};
+}
+
+// Puts the text at p and returns its end.
+inline char16_t* Put(char16_t* p, std::u16string_view text) {
+    if (!text.empty()) std::memcpy(p, text.data(), text.size() * sizeof(char16_t));
+    return p + text.size();
+}
+
+// The first word of a command line, at most four units: put as one block
+// of four (the room counts them), its own units first.
+struct Word {
+    static constexpr size_t kMost = 4;
+    std::array<char16_t, kMost> units{};
+    size_t size = 0;
+
+    template <size_t N>
+    constexpr Word(const char16_t (&word)[N]) : size(N - 1) {
+        static_assert(N - 1 <= kMost, "a command word has at most four units");
+        for (size_t i = 0; i + 1 < N; ++i) units[i] = word[i];
+    }
+    constexpr Word() = default;
+    // A word chosen while running: the caller makes sure of its size.
+    constexpr explicit Word(std::u16string_view word) : size(word.size()) {
+        for (size_t i = 0; i < std::min(size, kMost); ++i) units[i] = word[i];
+    }
+    char16_t* Put(char16_t* p) const {
+        std::memcpy(p, units.data(), sizeof units);
+        return p + size;
+    }
+};
+
+// The most units of an int's text, a space before it included.
+inline constexpr size_t kSpacedIntMost = 12;
+
+// Puts a space and IntToText(v) at p, and returns their end.
+inline char16_t* PutSpacedInt(char16_t* p, int32_t v) {
+    std::u16string text(1, u' ');
+    AppendIntText(text, v);
+    return jww::Put(p, text);
+}
+
+// The word (may be empty), then each number after one space: a command
+// line for TJGdata::SendWritten.
 template <size_t N>
 struct NumberWords {
-    std::u16string_view word;
+    Word word;
     std::array<double, N> values;
 
-    void operator()(std::u16string& out) const {
-        // The numbers are made in one buffer and appended at once.
-        std::array<char16_t, N*(kFloatTextMax + 1)> text;
-        char16_t* p = text.data();
-        for (const double v : values) {
-            if (p != text.data() || !word.empty()) *p++ = u' ';
-            p = jww::WriteFloatText(p, v);
+    static constexpr size_t most = Word::kMost + N * (kFloatTextMax + 1);
+    char16_t* operator()(char16_t* p) const {
+        p = word.Put(p);
+        for (size_t i = 0; i < N; ++i) {
+            if (i != 0 || word.size != 0) *p++ = u' ';
+            p = WriteFloatText(p, values[i]);
         }
-        out += word;
-        out.append(text.data(), static_cast<size_t>(p - text.data()));
+        return p;
     }
 };
 
 template <class... Values>
-NumberWords<sizeof...(Values)> Numbers(std::u16string_view word,
-                                       Values... values) {
+NumberWords<sizeof...(Values)> Numbers(Word word, Values... values) {
     return {word, {static_cast<double>(values)...}};
 }
 
 }  // namespace jww
+
+template <class Write>
+void TJwwLines::set_written(size_t i, size_t most, Write&& write) {
+    if (i >= length_) return;
+    // The usual case, the next line after the last one with room for it,
+    // is kept short.
+    char16_t* const at = i == ends_.size() && most <= capacity_ - used_ &&
+                                 ends_.size() != ends_.capacity()
+                             ? units_.get() + used_
+                             : room(i, most);
+    used_ = static_cast<size_t>(write(at) - units_.get());
+    ends_.push_back(used_);
+}
 
 // The line is written at its place in the buffer and only then looked at:
 // the buffer holds its text exactly once.
@@ -48,7 +113,7 @@ void TJGdata::SendWritten(Write&& write) {
     const auto count = static_cast<size_t>(t_MemN) + 1;
     // Never writes past a buffer that someone released behind our back.
     if (count > t_Mem.length()) t_Mem.set_length(jww::GrowthStep(count));
-    t_Mem.set_written(count - 1, write);
+    t_Mem.set_written(count - 1, write.most, write);
     if (w_ReadNoInit) WatchReadNoInit(t_Mem[count - 1]);
     ++t_MemN;
 }

@@ -2,51 +2,65 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <new>
+#include <utility>
 
 #include "MyFunc/Platform.h"
 
 namespace {
 
-// Cells are 2^-30 (about 9.3E-10) wide; powers of two keep the scaling
-// exact. A point matches only within kReach (2^-33, just above the
-// tolerance even after the rounding of the subtraction), and since
-// rounding is monotonic every match lies in a cell between those of
-// x - kReach and x + kReach, which are at most one apart.
-constexpr double kCellScale = 1073741824.0;    // 2^30
-constexpr double kReach = 1.0 / 8589934592.0;  // 2^-33
+// Cells are 2^-28 (about 3.7E-9) wide, their borders half-way between
+// multiples of that, so that coordinates on a coarser binary grid (100.5,
+// 0.25) sit in the middle of theirs. A point matches only within kReach
+// (2^-33, above the tolerance: a difference that rounds to at most 1E-10
+// is below 2^-33 exactly), a 32nd of a cell on either side.
+//
+// A coordinate's cell is trunc(v * 2^28 + 1/2); the box around v touches
+// the cells of v * 2^28 + 1/2 -+ 1/32. Rounding and truncation are
+// monotonic, so every match lies in a cell between those two, which are at
+// most one apart. Far out (|v| >= 2^34, where the spacing of doubles is
+// far above the tolerance and a point matches only its equal) and for NaN
+// or an infinity, the cell is the coordinate's bits instead.
+constexpr double kCellScale = 268435456.0;  // 2^28
+constexpr double kIntegerCells = 4.6116860184273879e18;  // 2^62
+constexpr double kMiddle = 0.5;
+constexpr double kBelow = 0.5 - 0.03125;  // kReach * kCellScale below
+constexpr double kAbove = 0.5 + 0.03125;
 
-// Cell keys stay doubles: where a coordinate is so large that its key has
-// no integer neighbours, its spacing exceeds the tolerance, so it only
-// matches an equal coordinate, which lands in the same cell. "+ 0.0"
-// folds -0 into +0.
-double CellKey(double v) { return std::floor(v * kCellScale) + 0.0; }
-
-// The keys of the cells of v - kReach and v + kReach. Mostly they are one
-// cell, which a comparison shows without a second floor: (v + kReach) is
-// at least (v - kReach), so below lo + 1 its key is lo. (Where lo + 1 is
-// not exact, the doubles there are integers at least 2 apart, and the
-// comparison still holds only for lo itself.)
-void KeysAround(double v, double& lo, double& hi) {
-    lo = CellKey(v - kReach);
-    hi = (v + kReach) * kCellScale < lo + 1 ? lo : CellKey(v + kReach);
+// The keys of the cells of v's box, lo <= hi; true when they are one cell
+// of the integer keys (false far out and for NaN or an infinity, which
+// are never looked at ahead).
+bool CellsAround(double v, int64_t& lo, int64_t& hi) {
+    const double t = v * kCellScale;
+    if (std::fabs(t) < kIntegerCells) [[likely]] {
+        lo = static_cast<int64_t>(t + kBelow);
+        hi = static_cast<int64_t>(t + kAbove);
+        return lo == hi;
+    }
+    lo = hi = std::bit_cast<int64_t>(v);
+    return false;
 }
 
-uint64_t Mix(uint64_t h) {
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
-    return h;
+// The key of v's own cell.
+int64_t CellOf(double v) {
+    const double t = v * kCellScale;
+    return std::fabs(t) < kIntegerCells ? static_cast<int64_t>(t + kMiddle)
+                                        : std::bit_cast<int64_t>(v);
 }
 
-uint64_t CellHash(double kx, double ky) {
-    return Mix(std::bit_cast<uint64_t>(kx) * 0x9E3779B97F4A7C15ull ^
-               std::bit_cast<uint64_t>(ky));
+// The cell's hash: its upper bits place it, its lower half is its tag.
+// The fold before the second multiply brings the keys' upper bits into
+// the lower half, where coordinates on a binary grid have none of their
+// own.
+uint64_t CellHash(int64_t kx, int64_t ky) {
+    uint64_t h = static_cast<uint64_t>(kx) * 0x9E3779B97F4A7C15ull ^
+                 static_cast<uint64_t>(ky);
+    h ^= h >> 32;
+    return h * 0xD6E8FEB86659FD93ull;
 }
 
-// The hash's lower half places it, the upper half is its tag.
-uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash); }
 
 bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
@@ -61,92 +75,118 @@ size_t SlotsFor(size_t n) {
 
 TBasePointSet::TBasePointSet(std::span<const TJwwEntText> texts,
                              std::span<const TJwwEntDim> dims)
-    : texts_(texts), dims_(dims) {}
-
-TBasePointSet::Look TBasePointSet::LookAt(int32_t k, double x, double y) {
-    Look look;
-    look.k = k;
-    KeysAround(x, look.x0, look.x1);
-    KeysAround(y, look.y0, look.y1);
-    look.hash = CellHash(look.x0, look.y0);
-    return look;
-}
+    : texts_(texts), dims_(dims), points_(texts.size() + dims.size()) {}
 
 // A cell's points lie in the run of used slots that begins at its home;
 // `end` is the free slot that ends the run.
-bool TBasePointSet::Probe(uint64_t hash, double x, double y,
+inline bool TBasePointSet::Probe(uint64_t hash, double x, double y,
                           size_t& end) const {
     const uint32_t tag = Tag(hash);
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& s = slots_[i];
-        if (s.point < 0) {
+    for (size_t i = Home(hash);; i = (i + 1) & mask_) {
+        const Slot s = slots_[i];
+        if (s.entry == 0) {
             end = i;
             return false;
         }
         if (s.tag != tag) continue;
-        const TJwwEntText& p = Point(s.point);
+        const TJwwEntText& p = Point(static_cast<int32_t>(s.entry - 1));
         if (std::fabs(p.x1 - x) <= kBasePointTolerance &&
             std::fabs(p.y1 - y) <= kBasePointTolerance)
             return true;  // any served point within reach will do
     }
 }
 
-// Whether a served point of the look's cells lies within reach of (x, y);
-// `end` as Probe gives it for the first cell.
-bool TBasePointSet::Near(const Look& l, double x, double y, size_t& end) const {
-    if (Probe(l.hash, x, y, end)) return true;
+// Whether a served point of the cells lies within reach of (x, y); `end`
+// as Probe gives it for the first cell.
+bool TBasePointSet::Near(const Cells& c, double x, double y,
+                         size_t& end) const {
+    if (Probe(CellHash(c.x0, c.y0), x, y, end)) return true;
     size_t other = 0;
-    return (l.y1 != l.y0 && Probe(CellHash(l.x0, l.y1), x, y, other)) ||
-           (l.x1 != l.x0 && Probe(CellHash(l.x1, l.y0), x, y, other)) ||
-           (l.x1 != l.x0 && l.y1 != l.y0 &&
-            Probe(CellHash(l.x1, l.y1), x, y, other));
+    return (c.y1 != c.y0 && Probe(CellHash(c.x0, c.y1), x, y, other)) ||
+           (c.x1 != c.x0 && Probe(CellHash(c.x1, c.y0), x, y, other)) ||
+           (c.x1 != c.x0 && c.y1 != c.y0 &&
+            Probe(CellHash(c.x1, c.y1), x, y, other));
 }
 
 bool TBasePointSet::Contains(double x, double y) const {
     // NaN or an infinity is never within the tolerance of anything.
     if (used_ == 0 || !Finite(x, y)) return false;
+    Cells c;
+    CellsAround(x, c.x0, c.x1);
+    CellsAround(y, c.y0, c.y1);
     size_t end = 0;
-    return Near(LookAt(-1, x, y), x, y, end);
+    return Near(c, x, y, end);
+}
+
+// The slot that serves point k.
+TBasePointSet::Slot TBasePointSet::SlotOf(int32_t k, uint64_t hash) {
+    return {static_cast<uint32_t>(k) + 1, Tag(hash)};
 }
 
 // Puts point k into the first free slot of its run.
 void TBasePointSet::Index(int32_t k, uint64_t hash) {
-    const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    while (slots_[i].point >= 0) i = (i + 1) & mask;
-    slots_[i] = Slot{k, Tag(hash)};
+    size_t i = Home(hash);
+    while (slots_[i].entry != 0) i = (i + 1) & mask_;
+    slots_[i] = SlotOf(k, hash);
+}
+
+void TBasePointSet::FreeSlots::operator()(Slot* slots) const {
+    std::free(slots);
 }
 
 // Rebuilds the table with the given number of slots.
 void TBasePointSet::Grow(size_t slots) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.reserve(slots);  // the advice must come before the first touch
-    plat::AdviseLargePages(slots_.data(), slots * sizeof(Slot));
-    slots_.assign(slots, Slot{});
-    for (const Slot& s : old) {
-        if (s.point < 0) continue;
-        const TJwwEntText& p = Point(s.point);
-        Index(s.point, CellHash(CellKey(p.x1), CellKey(p.y1)));
+    std::unique_ptr<Slot[], FreeSlots> fresh(
+        static_cast<Slot*>(std::calloc(slots, sizeof(Slot))));
+    if (!fresh) throw std::bad_alloc();
+    // Mostly fresh pages, not touched yet: the advice still counts.
+    plat::AdviseLargePages(fresh.get(), slots * sizeof(Slot));
+    const auto old = std::exchange(slots_, std::move(fresh));
+    const size_t oldSlots = slotCount_;
+    slotCount_ = slots;
+    mask_ = slots - 1;
+    shift_ = 64 - std::countr_zero(slots);
+    for (size_t i = 0; i < oldSlots; ++i) {
+        if (old[i].entry == 0) continue;
+        const auto k = static_cast<int32_t>(old[i].entry - 1);
+        const TJwwEntText& p = Point(k);
+        Index(k, CellHash(CellOf(p.x1), CellOf(p.y1)));
     }
 }
 
-void TBasePointSet::Prefetch(int32_t k) {
+void TBasePointSet::Reserve(size_t n) {
+    if (SlotsFor(n) > slotCount_) Grow(SlotsFor(n));
+}
+
+// Works out point k's cell when it is one, and starts loading its home.
+// Part of every Serve: kept in line there.
+[[gnu::always_inline]] inline void TBasePointSet::LookAhead(int32_t k) {
     const TJwwEntText& p = Point(k);
-    if (!Finite(p.x1, p.y1)) return;
-    Look& look = ahead_[static_cast<size_t>(k) % ahead_.size()];
-    look = LookAt(k, p.x1, p.y1);
+    int64_t x0, x1, y0, y1;
+    if (!CellsAround(p.x1, x0, x1) || !CellsAround(p.y1, y0, y1)) return;
+    Ahead& ahead = ahead_[static_cast<size_t>(k) % ahead_.size()];
+    ahead = Ahead{k, CellHash(x0, y0)};
 #if defined(__GNUC__)
-    if (!slots_.empty())
-        __builtin_prefetch(&slots_[look.hash & (slots_.size() - 1)]);
+    __builtin_prefetch(&slots_[Home(ahead.hash)]);
 #endif
 }
 
-void TBasePointSet::Reserve(size_t n) {
-    if (SlotsFor(n) > slots_.size()) Grow(SlotsFor(n));
+bool TBasePointSet::Serve(int32_t k) {
+    if (2 * (used_ + 1) > slotCount_) Grow(slots_ ? slotCount_ * 2 : kLeastSlots);
+    const Ahead mine = ahead_[static_cast<size_t>(k) % ahead_.size()];
+    if (static_cast<size_t>(k) + kAhead < points_) LookAhead(k + kAhead);
+    // Looked at ahead: a point of one cell, finite and worked out.
+    if (mine.k != k) return ServeAnyCells(k);
+    const TJwwEntText& p = Point(k);
+    size_t end = 0;
+    if (Probe(mine.hash, p.x1, p.y1, end)) return false;
+    slots_[end] = SlotOf(k, mine.hash);
+    ++used_;
+    ++served_;
+    return true;
 }
 
-bool TBasePointSet::Serve(int32_t k) {
+bool TBasePointSet::ServeAnyCells(int32_t k) {
     const TJwwEntText& p = Point(k);
     const double x = p.x1, y = p.y1;
     // NaN or an infinity is never within the tolerance of anything: such
@@ -155,19 +195,17 @@ bool TBasePointSet::Serve(int32_t k) {
         ++served_;
         return true;
     }
-    if (2 * (used_ + 1) > slots_.size())
-        Grow(slots_.empty() ? kLeastSlots : slots_.size() * 2);
-    const Look& ahead = ahead_[static_cast<size_t>(k) % ahead_.size()];
-    const Look look = ahead.k == k ? ahead : LookAt(k, x, y);
+    Cells c;
+    const bool one = CellsAround(x, c.x0, c.x1) & CellsAround(y, c.y0, c.y1);
     size_t end = 0;
-    if (Near(look, x, y, end)) return false;
+    if (Near(c, x, y, end)) return false;
     ++served_;
     ++used_;
-    if (look.x0 == look.x1 && look.y0 == look.y1) {
+    if (one) {
         // The first cell is the point's own: it goes where its run ended.
-        slots_[end] = Slot{k, Tag(look.hash)};
+        slots_[end] = SlotOf(k, CellHash(c.x0, c.y0));
     } else {
-        Index(k, CellHash(CellKey(x), CellKey(y)));
+        Index(k, CellHash(CellOf(x), CellOf(y)));
     }
     return true;
 }
@@ -175,7 +213,10 @@ bool TBasePointSet::Serve(int32_t k) {
 // Releases the memory too: with a million points the table holds 16 MiB,
 // which the answer's encoding can use.
 void TBasePointSet::Clear() {
-    std::vector<Slot>().swap(slots_);
+    slots_.reset();
+    slotCount_ = 0;
+    mask_ = 0;
+    shift_ = 64;
     used_ = 0;
     served_ = 0;
     ahead_ = {};

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
 
@@ -29,18 +29,17 @@ public:
     // True when a served point lies within the tolerance of (x, y).
     bool Contains(double x, double y) const;
     // Serves point k unless a point within the tolerance was served
-    // before; true when it was new (and is now served).
+    // before; true when it was new (and is now served). Points are best
+    // served in their order: each call also starts loading the slots of
+    // the point kAhead further into the cache, so that its own Serve need
+    // not wait for memory.
     bool Serve(int32_t k);
     // The number of points served.
     int32_t Served() const { return served_; }
     // Room for n served points without growing.
     void Reserve(size_t n);
-    // How many points ahead of the one served Prefetch is best called.
+    // How many points ahead of the one served the slots are fetched.
     static constexpr int32_t kAhead = 16;
-    // Starts loading the slots of point k into the cache, so that a later
-    // Serve of it need not wait for memory; what it works out on the way
-    // is kept for that Serve.
-    void Prefetch(int32_t k);
     // Forgets the served points and releases the table.
     void Clear();
     // The record whose start (x1, y1) is point k.
@@ -52,33 +51,46 @@ public:
 private:
     // One slot per indexed point, placed by its cell's hash (open
     // addressing, linear probing, a power of two of them, at most half in
-    // use); the tag (the hash's upper half) spares most looks at the
+    // use); the tag (the hash's lower half) spares most looks at the
     // records of points of other cells.
     struct Slot {
-        int32_t point = -1;  // k of the point; -1: slot unused
-        uint32_t tag = 0;
+        uint32_t entry;  // 1 + k of the point; 0: slot unused
+        uint32_t tag;
     };
-    // Where to look for point k: the cells that the box of reach around it
-    // touches (x0 == x1 and y0 == y1, the usual case, is one cell, the
-    // point's own) and the first cell's hash.
-    struct Look {
-        int32_t k = -1;
-        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    // The table comes zeroed from calloc: fresh memory needs no filling.
+    struct FreeSlots {
+        void operator()(Slot* slots) const;
+    };
+    // The cells that the box of reach around a point touches: x0 == x1
+    // and y0 == y1, the usual case, is one cell, the point's own.
+    struct Cells {
+        int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    };
+    // A point looked at ahead of its Serve: the hash of its one cell.
+    struct Ahead {
+        int32_t k = -1;  // -1: none
         uint64_t hash = 0;
     };
 
-    static Look LookAt(int32_t k, double x, double y);
+    static Slot SlotOf(int32_t k, uint64_t hash);
     bool Probe(uint64_t hash, double x, double y, size_t& end) const;
-    bool Near(const Look& look, double x, double y, size_t& end) const;
+    bool Near(const Cells& cells, double x, double y, size_t& end) const;
+    bool ServeAnyCells(int32_t k);
+    void LookAhead(int32_t k);
     void Index(int32_t k, uint64_t hash);
     void Grow(size_t slots);
+    size_t Home(uint64_t hash) const { return hash >> shift_; }
 
     std::span<const TJwwEntText> texts_;
     std::span<const TJwwEntDim> dims_;
-    std::vector<Slot> slots_;
+    size_t points_ = 0;  // texts_.size() + dims_.size()
+    std::unique_ptr<Slot[], FreeSlots> slots_;
+    size_t slotCount_ = 0;  // a power of two, or 0 before the first Grow
+    size_t mask_ = 0;       // slotCount_ - 1
+    int shift_ = 64;      // a hash's home slot is its top bits
     size_t used_ = 0;     // slots in use
     int32_t served_ = 0;  // points served, those never indexed included
-    // Prefetch's looks by k modulo their number, room for those of the
-    // points up to kAhead ahead of the one served and of that one.
-    std::array<Look, 2 * kAhead> ahead_;
+    // The points looked at ahead, by k modulo their number: room for the
+    // one kAhead further than the one served.
+    std::array<Ahead, kAhead> ahead_;
 };

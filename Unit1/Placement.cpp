@@ -39,6 +39,29 @@ void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
     }
 }
 
+namespace {
+
+// Serves entities first .. first + n - 1 of the run as phase `prefix`.
+// Step shows a caption only for the first and the last entity of a phase
+// and every kClockSteps-th one, so only those are told: between them the
+// loop is just the serving.
+void ServePhase(TJGdata& JG, const TPlaceChoice& choice, TBasePointSet& served,
+                TProgressLabel& progress, std::u16string_view prefix,
+                int32_t first, int32_t n) {
+    constexpr int32_t kSteps = TProgressLabel::kClockSteps;
+    for (int32_t i = 0; i < n;) {
+        progress.Step(prefix, i + 1, n);
+        AddBasePoint(JG, choice, served, first + i);
+        ++i;
+        // The next entity told: the next multiple of kSteps (1-based), or
+        // the last.
+        const int32_t told = std::min(n - 1, (i / kSteps + 1) * kSteps - 1);
+        for (; i < told; ++i) AddBasePoint(JG, choice, served, first + i);
+    }
+}
+
+}  // namespace
+
 int32_t RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
                      TProgressLabel& progress) {
     if (JG.Zusun) JG.SendMem(u"bz");
@@ -50,29 +73,18 @@ int32_t RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
     JG.S_Wid(0);
     const int32_t before = JG.t_MemN;
 
-    const int32_t texts = JG.EntTextN, dims = JG.EntDimN;
-    TBasePointSet served(
-        {JG.EntText.data(), static_cast<size_t>(std::max(texts, 0))},
-        {JG.EntDim.data(), static_cast<size_t>(std::max(dims, 0))});
+    const int32_t texts = std::max(JG.EntTextN, 0);
+    const int32_t dims = std::max(JG.EntDimN, 0);
+    TBasePointSet served({JG.EntText.data(), static_cast<size_t>(texts)},
+                         {JG.EntDim.data(), static_cast<size_t>(dims)});
     // At most one point per text and dimension: room for all of them at
     // once, so that neither the set nor the command buffer grows by copying.
-    const size_t most = static_cast<size_t>(std::max(texts, 0)) +
-                        static_cast<size_t>(std::max(dims, 0));
+    const size_t most = static_cast<size_t>(texts) + static_cast<size_t>(dims);
     served.Reserve(most);
     JG.ReserveMem(most);
-    // The served-point table is looked up at random: its slots for the
-    // point a few texts ahead are fetched while this one is served.
-    constexpr int32_t kAhead = TBasePointSet::kAhead;
-    for (int32_t i = 0; i < texts; ++i) {
-        progress.Step(u"文字データ検索中", i + 1, texts);
-        if (i + kAhead < texts) served.Prefetch(i + kAhead);
-        AddBasePoint(JG, choice, served, i);
-    }
-    for (int32_t i = 0; i < dims; ++i) {
-        progress.Step(u"寸法図形データ検索中", i + 1, dims);
-        if (i + kAhead < dims) served.Prefetch(texts + i + kAhead);
-        AddBasePoint(JG, choice, served, texts + i);
-    }
+    ServePhase(JG, choice, served, progress, u"文字データ検索中", 0, texts);
+    ServePhase(JG, choice, served, progress, u"寸法図形データ検索中", texts,
+               dims);
     // The served points go before the answer is encoded: after the
     // records, they and the answer are a big run's largest memory.
     served.Clear();

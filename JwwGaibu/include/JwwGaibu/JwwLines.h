@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <memory>
 #include <string>  // also the iterator tags: <iterator> would cost a
                    // sixth of every program's preprocessed lines
 #include <string_view>
@@ -18,6 +19,18 @@
 /// spare lines after them too, which index as empty texts.
 class TJwwLines {
 public:
+    /// An empty array.
+    TJwwLines() = default;
+    /// A copy of the lines and the length.
+    TJwwLines(const TJwwLines& other);
+    /// Takes the lines and the length; `other` is left empty.
+    TJwwLines(TJwwLines&& other) noexcept;
+    /// Becomes a copy of `other`'s lines and length.
+    TJwwLines& operator=(const TJwwLines& other);
+    /// Takes `other`'s lines and length; `other` is left empty.
+    TJwwLines& operator=(TJwwLines&& other) noexcept;
+    ~TJwwLines() = default;
+
     /// Random-access iterator over the lines, each read as a view.
     class iterator {
     public:
@@ -121,7 +134,7 @@ public:
     std::u16string_view operator[](size_t i) const {
         if (i >= ends_.size()) return {};
         const size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::u16string_view(units_.data() + begin, ends_[i] - begin);
+        return std::u16string_view(units_.get() + begin, ends_[i] - begin);
     }
     /// The number of lines written.
     size_t size() const { return ends_.size(); }
@@ -154,34 +167,26 @@ public:
 private:
     friend class TJGdata;
     // The command writer's way in: line `i` (below length()) is written
-    // by `write`, which appends its text to the units it is given, so the
-    // text is made in place rather than built elsewhere and copied in.
+    // by `write`, which puts at most `most` units at the place it is given
+    // and returns the end of what it put there, so the text is made in
+    // place rather than built elsewhere and copied in. Defined with the
+    // writer's building blocks (WriterLine.h).
     template <class Write>
-    void set_written(size_t i, Write&& write) {
-        if (i >= length_) return;
-        // The usual case, the next line after the last one, is kept short.
-        const size_t held = ends_.empty() ? 0 : ends_.back();
-        const Moved before = i == ends_.size() && units_.size() == held
-                                 ? Moved{ends_.data(), units_.data()}
-                                 : open(i);
-        write(units_);
-        ends_.push_back(units_.size());
-        if (ends_.data() != before.ends || units_.data() != before.units)
-            moved(before);
-    }
-    // Where the buffers were before a line was written: one that moved
-    // asks for large pages again.
-    struct Moved {
-        const void* ends;
-        const void* units;
-    };
-    // Drops the lines from `i` on and makes spare lines before it written
-    // empty lines: the units end where line `i` begins.
-    Moved open(size_t i);
-    // Advises the buffers that moved since `before`.
-    void moved(Moved before);
+    void set_written(size_t i, size_t most, Write&& write);
+    // Drops the lines from `i` on, makes spare lines before it written
+    // empty lines and makes room for a line of `most` units after them
+    // and for its end; returns where the line begins.
+    char16_t* room(size_t i, size_t most);
+    // Drops the lines from `keep` on.
+    void keep_lines(size_t keep);
+    // Moves the units held into a buffer of `units` units.
+    void reallocate(size_t units);
 
-    std::u16string units_;  // the texts of the lines held, one after another
+    // The texts of the lines held, one after another, then room: filled
+    // only as lines are written, never zeroed ahead.
+    std::unique_ptr<char16_t[]> units_;
+    size_t used_ = 0;      // units of the lines held: where the next begins
+    size_t capacity_ = 0;  // units of units_
     std::vector<size_t> ends_;  // where each held line ends in units_
     size_t length_ = 0;         // ends_.size() lines held, the rest spare
 };

@@ -72,3 +72,35 @@ TEST(Lines, ShrinkingDropsAndClearReleases) {
     lines.clear();
     EXPECT_TRUE(lines.empty());
 }
+
+// Lines of every length, some longer than the store's first room, stay
+// whole while the store grows under them; a copy holds the same lines and
+// stays apart from the original; a store moved from is empty and usable.
+TEST(Lines, GrowsCopiesAndMovesWithTheLinesWhole) {
+    TJwwLines lines;
+    lines.set_length(300);
+    std::vector<std::u16string> expected;
+    for (size_t i = 0; i < 300; ++i) {
+        expected.push_back(std::u16string(i * i % 7000, static_cast<char16_t>(u'a' + i % 26)));
+        lines.set(i, expected.back());
+    }
+    EXPECT_EQ(All(lines), expected);
+
+    TJwwLines copy = lines;
+    copy.set(1, u"changed");
+    EXPECT_EQ(All(lines), expected);
+    EXPECT_EQ(All(copy), (std::vector<std::u16string>{expected[0], u"changed"}));
+    copy = lines;
+    EXPECT_EQ(All(copy), expected);
+    EXPECT_EQ(copy.length(), 300u);
+
+    TJwwLines moved = std::move(copy);
+    EXPECT_EQ(All(moved), expected);
+    EXPECT_TRUE(copy.empty());  // NOLINT: a moved-from store is empty
+    EXPECT_EQ(copy.length(), 0u);
+    copy.set_length(1);
+    copy.set(0, u"again");
+    EXPECT_EQ(All(copy), std::vector<std::u16string>{u"again"});
+    moved = std::move(copy);
+    EXPECT_EQ(All(moved), std::vector<std::u16string>{u"again"});
+}

@@ -416,3 +416,44 @@ TEST(BasePointSet, AgreesWithLiteralScanAcrossCellBorders) {
     std::shuffle(points.begin(), points.end(), rng);
     EXPECT_EQ(FirstDifference(SetDecisions(points), ScanDecisions(points)), -1);
 }
+
+// Far out, where doubles are spaced wider than the tolerance, the set keys
+// its cells differently: points there match only their equals, and points
+// at the border of that range still match their neighbours within it.
+// Served in any order, the set looks ahead at points it may not serve
+// next, and decides as a literal scan over the same order does.
+TEST(BasePointSet, AgreesWithLiteralScanFarOutAndInAnyOrder) {
+    const double border = std::ldexp(1.0, 34);
+    const double centres[] = {border, -border, std::nextafter(border, 0.0),
+                              1E15, -1E300, 12.5, 0.0};
+    std::vector<Pt> points;
+    for (double c : centres) {
+        const double near[] = {c, std::nextafter(c, HUGE_VAL),
+                               std::nextafter(c, -HUGE_VAL), c + 0.9E-10,
+                               c - 1.1E-10};
+        for (double x : near) {
+            for (double y : near) {
+                points.push_back({x, y});
+                points.push_back({y, -x});
+            }
+        }
+    }
+    points.insert(points.end(), points.begin(), points.end());  // repeats
+    std::mt19937_64 rng(34);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<int32_t> order(points.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            order[k] = static_cast<int32_t>(k);
+        if (round > 0) std::shuffle(order.begin(), order.end(), rng);
+        const std::vector<TJwwEntText> records = Records(points);
+        TBasePointSet set(records, {});
+        std::vector<Pt> inOrder;
+        std::vector<bool> decisions;
+        for (const int32_t k : order) {
+            inOrder.push_back(points[static_cast<size_t>(k)]);
+            decisions.push_back(set.Serve(k));
+        }
+        EXPECT_EQ(FirstDifference(decisions, ScanDecisions(inOrder)), -1)
+            << "round " << round;
+    }
+}
