@@ -54,14 +54,15 @@ public:
     // other (Read), so that a line pays for no construction.
     explicit LineTokens(bool watch) : watch_(watch) {}
     // The line at `pos` of the text whose lines the splitter reads in order.
-    void Read(jww::LineSplitter& splitter, std::u16string_view text,
-              size_t pos) {
-        if (watch_) [[unlikely]] {
-            unreadable_.clear();
-            outOfRange_ = -1;
-            digitsIgnored_ = -1;
-        }
+    [[gnu::always_inline]] void Read(jww::LineSplitter& splitter,
+                                     std::u16string_view text, size_t pos) {
         Split(splitter, text, pos);
+    }
+    // Before a watched line is applied: the notes of the last one go.
+    void ForgetNotes() {
+        unreadable_.clear();
+        outOfRange_ = -1;
+        digitsIgnored_ = -1;
     }
     LineTokens(const LineTokens&) = delete;
     LineTokens& operator=(const LineTokens&) = delete;
@@ -70,11 +71,17 @@ public:
     // Token 0: a line read has one at least.
     std::u16string_view First() const { return {tok_[0].p, tok_[0].n}; }
     std::u16string_view operator[](int k) const {
-        return k < count_ ? std::u16string_view(tok_[k].p, tok_[k].n)
-                          : std::u16string_view();
+        return k < count_ ? At(k) : std::u16string_view();
     }
-    double F(int k) const { return Watched(k, TextToFloat((*this)[k])); }
-    int32_t I(int k) const { return Watched(k, TextToInt((*this)[k])); }
+    // Token k of a line whose count holds it: a rule reads every token
+    // below the fewest its line takes without asking the count again.
+    std::u16string_view At(int k) const {
+        assert(k >= 0 && k < count_);
+        return {tok_[k].p, tok_[k].n};
+    }
+    // The numbers of tokens the count holds (as At).
+    double F(int k) const { return Watched(k, TextToFloat(At(k))); }
+    int32_t I(int k) const { return Watched(k, TextToInt(At(k))); }
     // A number within token k, from position `from` (`count` units of it,
     // or all): a 0 that the text does not spell is noted as unreadable.
     int32_t IFrom(int k, size_t from,
@@ -130,10 +137,13 @@ private:
     T Watched(int k, T v) const {
         return Watched(k, v, (*this)[k]);
     }
+    // The watch is asked first and alone: one test a number when nothing
+    // is watched, where a combined test may be made branch-free.
     template <class T>
     T Watched(int k, T v, std::u16string_view text) const {
-        if (watch_ && v == 0) [[unlikely]]
-            NoteUnlessZero(k, text);
+        if (watch_) [[unlikely]] {
+            if (v == 0) NoteUnlessZero(k, text);
+        }
         return v;
     }
     // Out of the numbers' way: most readings watch nothing.
@@ -646,15 +656,15 @@ struct jww::ReadRules {
         e.x2 = t.F(3);
         e.y2 = t.F(4);
         Rebuild(e.fo, g.w_Font);
-        Rebuild(e.st, t[5]);
+        Rebuild(e.st, t.At(5));
     }
     // The rule took the line by its code: one of the ten text codes, two
     // units, the second in the table.
     static int32_t TextCodeNumber(const Tokens& t) {
-        return kTextCodeBySecondUnit[t[0][1]];
+        return kTextCodeBySecondUnit[t.First()[1]];
     }
     static void TextOrDimension(TJGdata& g, const Tokens& t) {
-        if (g.w_DimFl && t[0] == u"cs") [[unlikely]] {
+        if (g.w_DimFl && t.First() == u"cs") [[unlikely]] {
             auto& d = Append(g, JwwKind::Dim, g.EntDimN, g.EntDim);
             d.lin = g.EntSunLine;
             d.lin.CrvNo = 0;
@@ -690,7 +700,7 @@ struct jww::ReadRules {
         auto& e = Append(g, JwwKind::Blk, g.EntBlkN, g.EntBlk);
         e.px = t.F(1);
         e.py = t.F(2);
-        Rebuild(e.nam, t[3]);
+        Rebuild(e.nam, t.At(3));
         EndEntity(g);
     }
 
@@ -1079,9 +1089,13 @@ const Rule* PickRule(const LineTokens& t) {
     return rule;
 }
 
+// A blank line's one empty token is no rule's code, so the lookup ignores
+// blank lines without a test of its own.
+static_assert(kRuleIndex.decision[kRuleIndex.list[kRuleIndex.row[0]][0]][1] ==
+              kNoRule);
+
 // Applies the first rule that takes the line; blank lines are ignored.
 void ApplyLine(TJGdata& g, const LineTokens& t) {
-    if (t.Blank()) return;
     if (const Rule* rule = FindRule(t)) rule->apply(g, t);
 }
 
@@ -1217,36 +1231,52 @@ void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
         tell(TJwwReadProblem::TextCut, 5);
 }
 
-// Reads every line of a text: a line ends at CR LF, CR or LF, and a NUL
-// ends the text (false then).
-bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
+// Reads the lines of a text into tokens, one after the other, and calls
+// apply(pos, end) with each line's start and end: a line ends at CR LF,
+// CR or LF, and a NUL ends the text (false then). Inlined, so that the
+// loop without an observer tests for none.
+template <class Apply>
+[[gnu::always_inline]] inline bool ForEachLine(std::u16string_view text,
+                                               LineTokens& tokens,
+                                               Apply apply) {
     jww::LineSplitter splitter(text);
-    LineTokens tokens(watch != nullptr);
+    const char16_t* const s = text.data();
+    const size_t n = text.size();
     size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < n) {
         tokens.Read(splitter, text, pos);
         const size_t end = tokens.End();
-        if (watch)
-            ApplyWatchedLine(g, tokens, text.substr(pos, end - pos), *watch);
-        else
-            ApplyLine(g, tokens);
-        if (end >= text.size()) break;
-        const char16_t endUnit = text[end];
-        if (endUnit == u'\0') {
-            if (watch)
-                watch->observer.Note({watch->line,
-                                      TJwwReadProblem::NulEndsText,
-                                      -1,
-                                      tokens.Count(),
-                                      0,
-                                      {},
-                                      {}});
-            return false;
-        }
+        apply(pos, end);
+        if (end >= n) break;
+        const char16_t endUnit = s[end];
+        if (endUnit == u'\0') return false;
         pos = end + 1;
-        if (endUnit == u'\r' && pos < text.size() && text[pos] == u'\n') ++pos;
+        if (endUnit == u'\r' && pos < n && s[pos] == u'\n') ++pos;
     }
     return true;
+}
+
+// Reads every line of a text (false when a NUL ended it).
+bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
+    if (!watch) {
+        LineTokens tokens(false);
+        return ForEachLine(text, tokens,
+                           [&](size_t, size_t) { ApplyLine(g, tokens); });
+    }
+    LineTokens tokens(true);
+    const bool whole = ForEachLine(text, tokens, [&](size_t pos, size_t end) {
+        tokens.ForgetNotes();
+        ApplyWatchedLine(g, tokens, text.substr(pos, end - pos), *watch);
+    });
+    if (!whole)
+        watch->observer.Note({watch->line,
+                              TJwwReadProblem::NulEndsText,
+                              -1,
+                              tokens.Count(),
+                              0,
+                              {},
+                              {}});
+    return whole;
 }
 
 }  // namespace
