@@ -48,15 +48,16 @@ public:
     LineTokens(std::u16string_view text, size_t pos, bool watch = false)
         : watch_(watch) {
         jww::LineSplitter splitter(text);
-        Split(splitter, text, pos);
+        Split(splitter, pos);
     }
     // No line yet: the lines of a text are read into it one after the
     // other (Read), so that a line pays for no construction.
     explicit LineTokens(bool watch) : watch_(watch) {}
-    // The line at `pos` of the text whose lines the splitter reads in order.
-    [[gnu::always_inline]] void Read(jww::LineSplitter& splitter,
-                                     std::u16string_view text, size_t pos) {
-        Split(splitter, text, pos);
+    // The line at `pos` of the text whose lines the splitter reads in
+    // order; where it ends in the text: its CR, LF or NUL, or the end.
+    [[gnu::always_inline]] size_t Read(jww::LineSplitter& splitter,
+                                       size_t pos) {
+        return Split(splitter, pos);
     }
     // Before a watched line is applied: the notes of the last one go.
     void ForgetNotes() {
@@ -107,49 +108,48 @@ public:
     // The first token noted as out of range, or with digits ignored, or -1.
     int OutOfRangeToken() const { return outOfRange_; }
     int DigitsIgnoredToken() const { return digitsIgnored_; }
-    // Where token k begins in its line, in code units.
-    size_t Offset(int k) const {
-        if (k >= count_) return end_ - pos_;
+    // Where token k begins in its line (the text it was read from), in
+    // code units.
+    size_t Offset(int k, std::u16string_view line) const {
+        if (k >= count_) return line.size();
         const char16_t* p = tok_[k].p;
         if (p == joined_.data()) return joinedAt_;
-        return static_cast<size_t>(p - line_);
+        return static_cast<size_t>(p - line.data());
     }
     // An empty line, a line of spaces, a lone double quote mark.
     bool Blank() const { return count_ == 1 && tok_[0].n == 0; }
-    // Where the line ends in the text: its CR, LF or NUL, or the end.
-    size_t End() const { return end_; }
 
 private:
-    [[gnu::always_inline]] void Split(jww::LineSplitter& splitter,
-                                      std::u16string_view text, size_t pos) {
+    [[gnu::always_inline]] size_t Split(jww::LineSplitter& splitter,
+                                        size_t pos) {
         const jww::LineSplit split = splitter.Split(pos, tok_, joined_);
         count_ = split.count;
-        end_ = split.end;
         joinedAt_ = split.joinedAt;
-        line_ = text.data() + pos;
-        pos_ = pos;
+        return split.end;
     }
     static std::u16string_view Sub(std::u16string_view s, size_t from,
                                    size_t count) {
         return s.substr(std::min(from, s.size()), count);
     }
+    // One test a number when nothing is watched: the value is looked at
+    // out of line only, so that the test of it cannot come first (both
+    // tests together are made branch-free, 7 instructions).
     template <class T>
     T Watched(int k, T v) const {
-        return Watched(k, v, (*this)[k]);
-    }
-    // The watch is asked first and alone: one test a number when nothing
-    // is watched, where a combined test may be made branch-free.
-    template <class T>
-    T Watched(int k, T v, std::u16string_view text) const {
-        if (watch_) [[unlikely]] {
-            if (v == 0) NoteUnlessZero(k, text);
-        }
+        if (watch_) [[unlikely]]
+            NoteIfZero(k, static_cast<double>(v), At(k));
         return v;
     }
-    // Out of the numbers' way: most readings watch nothing.
-    [[gnu::noinline]] void NoteUnlessZero(int k,
-                                          std::u16string_view text) const {
-        if (!SpellsZero(text)) Unreadable(k);
+    template <class T>
+    T Watched(int k, T v, std::u16string_view text) const {
+        if (watch_) [[unlikely]]
+            NoteIfZero(k, static_cast<double>(v), text);
+        return v;
+    }
+    // A 0 that the text does not spell is unreadable.
+    [[gnu::noinline]] void NoteIfZero(int k, double v,
+                                      std::u16string_view text) const {
+        if (v == 0 && !SpellsZero(text)) Unreadable(k);
     }
     // A number's text whose value is 0: digits 0 with signs, point,
     // exponent or hexadecimal mark ("0", "-0.0", "0E5", "$0").
@@ -168,12 +168,9 @@ private:
     // Plain storage, so that a line does not pay for 400 constructors.
     jww::TokenSpan tok_[kMaxTokens];
     int count_ = 0;
-    size_t end_ = 0;
     std::u16string joined_;
     bool watch_;
-    const char16_t* line_ = nullptr;  // where the line begins
-    size_t pos_ = 0;                  // the same, in the text
-    size_t joinedAt_ = 0;             // where the joined token begins
+    size_t joinedAt_ = 0;  // where the joined token begins in its line
     mutable std::vector<int> unreadable_;
     mutable int outOfRange_ = -1;
     mutable int digitsIgnored_ = -1;
@@ -636,7 +633,10 @@ struct jww::ReadRules {
 
     // Size and colour come from the text kind in force, never the line
     // colour.
-    static void FillText(const TJGdata& g, TJwwEntText& e, const Tokens& t) {
+    // Inlined into the text's handler, where it is called for every text.
+    [[gnu::always_inline]] static void FillText(const TJGdata& g,
+                                                TJwwEntText& e,
+                                                const Tokens& t) {
         e.cc = g.w_Mbs;
         e.cn = g.w_Mjs;
         if (g.w_Mjs >= 1 && g.w_Mjs <= 10) {
@@ -663,14 +663,18 @@ struct jww::ReadRules {
     static int32_t TextCodeNumber(const Tokens& t) {
         return kTextCodeBySecondUnit[t.First()[1]];
     }
+    // A "cs" text after "msg": the dimension of the waiting line.
+    [[gnu::noinline]] static void Dimension(TJGdata& g, const Tokens& t) {
+        auto& d = Append(g, JwwKind::Dim, g.EntDimN, g.EntDim);
+        d.lin = g.EntSunLine;
+        d.lin.CrvNo = 0;
+        g.SetEntAttr(d.txt.att);
+        d.txt.no = 2;
+        FillText(g, d.txt, t);
+    }
     static void TextOrDimension(TJGdata& g, const Tokens& t) {
         if (g.w_DimFl && t.First() == u"cs") [[unlikely]] {
-            auto& d = Append(g, JwwKind::Dim, g.EntDimN, g.EntDim);
-            d.lin = g.EntSunLine;
-            d.lin.CrvNo = 0;
-            g.SetEntAttr(d.txt.att);
-            d.txt.no = 2;
-            FillText(g, d.txt, t);
+            Dimension(g, t);
         } else {
             auto& e = Append(g, JwwKind::Text, g.EntTextN, g.EntText);
             e.no = TextCodeNumber(t);
@@ -1200,7 +1204,7 @@ void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
         note.problem = why;
         note.token = token;
         note.word = token >= 0 ? t[token] : std::u16string_view();
-        note.column = token >= 0 ? ColumnAt(line, t.Offset(token)) : 0;
+        note.column = token >= 0 ? ColumnAt(line, t.Offset(token, line)) : 0;
         w.observer.Note(note);
     };
     if (w.utf16) {
@@ -1244,8 +1248,7 @@ template <class Apply>
     const size_t n = text.size();
     size_t pos = 0;
     while (pos < n) {
-        tokens.Read(splitter, text, pos);
-        const size_t end = tokens.End();
+        const size_t end = tokens.Read(splitter, pos);
         apply(pos, end);
         if (end >= n) break;
         const char16_t endUnit = s[end];
