@@ -48,20 +48,22 @@ public:
     LineTokens(std::u16string_view text, size_t pos, bool watch = false)
         : watch_(watch) {
         jww::LineSplitter splitter(text);
-        Split(splitter, text, pos);
+        Split(splitter, pos);
     }
     // No line yet: the lines of a text are read into it one after the
     // other (Read), so that a line pays for no construction.
     explicit LineTokens(bool watch) : watch_(watch) {}
-    // The line at `pos` of the text whose lines the splitter reads in order.
-    void Read(jww::LineSplitter& splitter, std::u16string_view text,
-              size_t pos) {
-        if (watch_) [[unlikely]] {
-            unreadable_.clear();
-            outOfRange_ = -1;
-            digitsIgnored_ = -1;
-        }
-        Split(splitter, text, pos);
+    // The line at `pos` of the text whose lines the splitter reads in
+    // order; where it ends in the text: its CR, LF or NUL, or the end.
+    [[gnu::always_inline]] size_t Read(jww::LineSplitter& splitter,
+                                       size_t pos) {
+        return Split(splitter, pos);
+    }
+    // Before a watched line is applied: the notes of the last one go.
+    void ForgetNotes() {
+        unreadable_.clear();
+        outOfRange_ = -1;
+        digitsIgnored_ = -1;
     }
     LineTokens(const LineTokens&) = delete;
     LineTokens& operator=(const LineTokens&) = delete;
@@ -70,11 +72,17 @@ public:
     // Token 0: a line read has one at least.
     std::u16string_view First() const { return {tok_[0].p, tok_[0].n}; }
     std::u16string_view operator[](int k) const {
-        return k < count_ ? std::u16string_view(tok_[k].p, tok_[k].n)
-                          : std::u16string_view();
+        return k < count_ ? At(k) : std::u16string_view();
     }
-    double F(int k) const { return Watched(k, TextToFloat((*this)[k])); }
-    int32_t I(int k) const { return Watched(k, TextToInt((*this)[k])); }
+    // Token k of a line whose count holds it: a rule reads every token
+    // below the fewest its line takes without asking the count again.
+    std::u16string_view At(int k) const {
+        assert(k >= 0 && k < count_);
+        return {tok_[k].p, tok_[k].n};
+    }
+    // The numbers of tokens the count holds (as At).
+    double F(int k) const { return Watched(k, TextToFloat(At(k))); }
+    int32_t I(int k) const { return Watched(k, TextToInt(At(k))); }
     // A number within token k, from position `from` (`count` units of it,
     // or all): a 0 that the text does not spell is noted as unreadable.
     int32_t IFrom(int k, size_t from,
@@ -100,46 +108,48 @@ public:
     // The first token noted as out of range, or with digits ignored, or -1.
     int OutOfRangeToken() const { return outOfRange_; }
     int DigitsIgnoredToken() const { return digitsIgnored_; }
-    // Where token k begins in its line, in code units.
-    size_t Offset(int k) const {
-        if (k >= count_) return end_ - pos_;
+    // Where token k begins in its line (the text it was read from), in
+    // code units.
+    size_t Offset(int k, std::u16string_view line) const {
+        if (k >= count_) return line.size();
         const char16_t* p = tok_[k].p;
         if (p == joined_.data()) return joinedAt_;
-        return static_cast<size_t>(p - line_);
+        return static_cast<size_t>(p - line.data());
     }
     // An empty line, a line of spaces, a lone double quote mark.
     bool Blank() const { return count_ == 1 && tok_[0].n == 0; }
-    // Where the line ends in the text: its CR, LF or NUL, or the end.
-    size_t End() const { return end_; }
 
 private:
-    [[gnu::always_inline]] void Split(jww::LineSplitter& splitter,
-                                      std::u16string_view text, size_t pos) {
+    [[gnu::always_inline]] size_t Split(jww::LineSplitter& splitter,
+                                        size_t pos) {
         const jww::LineSplit split = splitter.Split(pos, tok_, joined_);
         count_ = split.count;
-        end_ = split.end;
         joinedAt_ = split.joinedAt;
-        line_ = text.data() + pos;
-        pos_ = pos;
+        return split.end;
     }
     static std::u16string_view Sub(std::u16string_view s, size_t from,
                                    size_t count) {
         return s.substr(std::min(from, s.size()), count);
     }
+    // One test a number when nothing is watched: the value is looked at
+    // out of line only, so that the test of it cannot come first (both
+    // tests together are made branch-free, 7 instructions).
     template <class T>
     T Watched(int k, T v) const {
-        return Watched(k, v, (*this)[k]);
+        if (watch_) [[unlikely]]
+            NoteIfZero(k, static_cast<double>(v), At(k));
+        return v;
     }
     template <class T>
     T Watched(int k, T v, std::u16string_view text) const {
-        if (watch_ && v == 0) [[unlikely]]
-            NoteUnlessZero(k, text);
+        if (watch_) [[unlikely]]
+            NoteIfZero(k, static_cast<double>(v), text);
         return v;
     }
-    // Out of the numbers' way: most readings watch nothing.
-    [[gnu::noinline]] void NoteUnlessZero(int k,
-                                          std::u16string_view text) const {
-        if (!SpellsZero(text)) Unreadable(k);
+    // A 0 that the text does not spell is unreadable.
+    [[gnu::noinline]] void NoteIfZero(int k, double v,
+                                      std::u16string_view text) const {
+        if (v == 0 && !SpellsZero(text)) Unreadable(k);
     }
     // A number's text whose value is 0: digits 0 with signs, point,
     // exponent or hexadecimal mark ("0", "-0.0", "0E5", "$0").
@@ -158,12 +168,9 @@ private:
     // Plain storage, so that a line does not pay for 400 constructors.
     jww::TokenSpan tok_[kMaxTokens];
     int count_ = 0;
-    size_t end_ = 0;
     std::u16string joined_;
     bool watch_;
-    const char16_t* line_ = nullptr;  // where the line begins
-    size_t pos_ = 0;                  // the same, in the text
-    size_t joinedAt_ = 0;             // where the joined token begins
+    size_t joinedAt_ = 0;  // where the joined token begins in its line
     mutable std::vector<int> unreadable_;
     mutable int outOfRange_ = -1;
     mutable int digitsIgnored_ = -1;
@@ -626,7 +633,10 @@ struct jww::ReadRules {
 
     // Size and colour come from the text kind in force, never the line
     // colour.
-    static void FillText(const TJGdata& g, TJwwEntText& e, const Tokens& t) {
+    // Inlined into the text's handler, where it is called for every text.
+    [[gnu::always_inline]] static void FillText(const TJGdata& g,
+                                                TJwwEntText& e,
+                                                const Tokens& t) {
         e.cc = g.w_Mbs;
         e.cn = g.w_Mjs;
         if (g.w_Mjs >= 1 && g.w_Mjs <= 10) {
@@ -646,21 +656,25 @@ struct jww::ReadRules {
         e.x2 = t.F(3);
         e.y2 = t.F(4);
         Rebuild(e.fo, g.w_Font);
-        Rebuild(e.st, t[5]);
+        Rebuild(e.st, t.At(5));
     }
     // The rule took the line by its code: one of the ten text codes, two
     // units, the second in the table.
     static int32_t TextCodeNumber(const Tokens& t) {
-        return kTextCodeBySecondUnit[t[0][1]];
+        return kTextCodeBySecondUnit[t.First()[1]];
+    }
+    // A "cs" text after "msg": the dimension of the waiting line.
+    [[gnu::noinline]] static void Dimension(TJGdata& g, const Tokens& t) {
+        auto& d = Append(g, JwwKind::Dim, g.EntDimN, g.EntDim);
+        d.lin = g.EntSunLine;
+        d.lin.CrvNo = 0;
+        g.SetEntAttr(d.txt.att);
+        d.txt.no = 2;
+        FillText(g, d.txt, t);
     }
     static void TextOrDimension(TJGdata& g, const Tokens& t) {
-        if (g.w_DimFl && t[0] == u"cs") [[unlikely]] {
-            auto& d = Append(g, JwwKind::Dim, g.EntDimN, g.EntDim);
-            d.lin = g.EntSunLine;
-            d.lin.CrvNo = 0;
-            g.SetEntAttr(d.txt.att);
-            d.txt.no = 2;
-            FillText(g, d.txt, t);
+        if (g.w_DimFl && t.First() == u"cs") [[unlikely]] {
+            Dimension(g, t);
         } else {
             auto& e = Append(g, JwwKind::Text, g.EntTextN, g.EntText);
             e.no = TextCodeNumber(t);
@@ -690,7 +704,7 @@ struct jww::ReadRules {
         auto& e = Append(g, JwwKind::Blk, g.EntBlkN, g.EntBlk);
         e.px = t.F(1);
         e.py = t.F(2);
-        Rebuild(e.nam, t[3]);
+        Rebuild(e.nam, t.At(3));
         EndEntity(g);
     }
 
@@ -1079,9 +1093,13 @@ const Rule* PickRule(const LineTokens& t) {
     return rule;
 }
 
+// A blank line's one empty token is no rule's code, so the lookup ignores
+// blank lines without a test of its own.
+static_assert(kRuleIndex.decision[kRuleIndex.list[kRuleIndex.row[0]][0]][1] ==
+              kNoRule);
+
 // Applies the first rule that takes the line; blank lines are ignored.
 void ApplyLine(TJGdata& g, const LineTokens& t) {
-    if (t.Blank()) return;
     if (const Rule* rule = FindRule(t)) rule->apply(g, t);
 }
 
@@ -1186,7 +1204,7 @@ void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
         note.problem = why;
         note.token = token;
         note.word = token >= 0 ? t[token] : std::u16string_view();
-        note.column = token >= 0 ? ColumnAt(line, t.Offset(token)) : 0;
+        note.column = token >= 0 ? ColumnAt(line, t.Offset(token, line)) : 0;
         w.observer.Note(note);
     };
     if (w.utf16) {
@@ -1217,36 +1235,51 @@ void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
         tell(TJwwReadProblem::TextCut, 5);
 }
 
-// Reads every line of a text: a line ends at CR LF, CR or LF, and a NUL
-// ends the text (false then).
-bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
+// Reads the lines of a text into tokens, one after the other, and calls
+// apply(pos, end) with each line's start and end: a line ends at CR LF,
+// CR or LF, and a NUL ends the text (false then). Inlined, so that the
+// loop without an observer tests for none.
+template <class Apply>
+[[gnu::always_inline]] inline bool ForEachLine(std::u16string_view text,
+                                               LineTokens& tokens,
+                                               Apply apply) {
     jww::LineSplitter splitter(text);
-    LineTokens tokens(watch != nullptr);
+    const char16_t* const s = text.data();
+    const size_t n = text.size();
     size_t pos = 0;
-    while (pos < text.size()) {
-        tokens.Read(splitter, text, pos);
-        const size_t end = tokens.End();
-        if (watch)
-            ApplyWatchedLine(g, tokens, text.substr(pos, end - pos), *watch);
-        else
-            ApplyLine(g, tokens);
-        if (end >= text.size()) break;
-        const char16_t endUnit = text[end];
-        if (endUnit == u'\0') {
-            if (watch)
-                watch->observer.Note({watch->line,
-                                      TJwwReadProblem::NulEndsText,
-                                      -1,
-                                      tokens.Count(),
-                                      0,
-                                      {},
-                                      {}});
-            return false;
-        }
+    while (pos < n) {
+        const size_t end = tokens.Read(splitter, pos);
+        apply(pos, end);
+        if (end >= n) break;
+        const char16_t endUnit = s[end];
+        if (endUnit == u'\0') return false;
         pos = end + 1;
-        if (endUnit == u'\r' && pos < text.size() && text[pos] == u'\n') ++pos;
+        if (endUnit == u'\r' && pos < n && s[pos] == u'\n') ++pos;
     }
     return true;
+}
+
+// Reads every line of a text (false when a NUL ended it).
+bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
+    if (!watch) {
+        LineTokens tokens(false);
+        return ForEachLine(text, tokens,
+                           [&](size_t, size_t) { ApplyLine(g, tokens); });
+    }
+    LineTokens tokens(true);
+    const bool whole = ForEachLine(text, tokens, [&](size_t pos, size_t end) {
+        tokens.ForgetNotes();
+        ApplyWatchedLine(g, tokens, text.substr(pos, end - pos), *watch);
+    });
+    if (!whole)
+        watch->observer.Note({watch->line,
+                              TJwwReadProblem::NulEndsText,
+                              -1,
+                              tokens.Count(),
+                              0,
+                              {},
+                              {}});
+    return whole;
 }
 
 }  // namespace

@@ -83,12 +83,14 @@ TEST(ReaderObserver, EachKindOfProblemWithItsLineAndToken) {
           {3, Why::TooFewTokens, 0},
           {4, Why::TooFewTokens, 0}}},
         {"unreadable numbers, not zeros",
-         "0 0 abc 10\nci 0 0 -0.0\nlcx\nlc0\nlg\nlgZ\nly0\nci 1,5 0 1\n",
+         "0 0 abc 10\nci 0 0 -0.0\nlcx\nlc0\nlg\nlgZ\nly0\nci 1,5 0 1\n"
+         "pt 1 2 1 0 x\npt 1 2 1 0 $0\n",
          {{1, Why::UnreadableNumber, 2},
           {3, Why::UnreadableNumber, 0},
           {5, Why::UnreadableNumber, 0},
           {6, Why::UnreadableNumber, 0},
-          {8, Why::UnreadableNumber, 1}}},
+          {8, Why::UnreadableNumber, 1},
+          {9, Why::UnreadableNumber, 5}}},
         {"numbers out of range", "hp0 1 2\nhp100 1 2\nhp99 1 2\ncc9\ncc8\n",
          {{1, Why::OutOfRange, 0},
           {2, Why::OutOfRange, 0},
@@ -173,7 +175,7 @@ TEST(ReaderObserver, EveryUnreadableTokenWithItsColumn) {
         std::vector<Place> places;
     } r;
     Notes("ci a 0 b\nccx\nhhpx\nhhp7ch\nlg10\nlyF\ncc12\n"
-          "ch 1 y 1 0 \"a z\n",
+          "ch 1 y 1 0 \"a z\n0 0 0 a\"b\n",
           &r);
     EXPECT_EQ(r.places,
               (std::vector<Place>{{1, Why::UnreadableNumber, 4, u"a"},
@@ -182,7 +184,9 @@ TEST(ReaderObserver, EveryUnreadableTokenWithItsColumn) {
                                   {3, Why::UnreadableNumber, 1, u"hhpx"},
                                   {5, Why::DigitsIgnored, 1, u"lg10"},
                                   {7, Why::DigitsIgnored, 1, u"cc12"},
-                                  {8, Why::UnreadableNumber, 6, u"y"}}));
+                                  {8, Why::UnreadableNumber, 6, u"y"},
+                                  // joined across its quote mark
+                                  {9, Why::UnreadableNumber, 7, u"ab"}}));
     // A character beyond U+FFFF counts as one column.
     Columns wide;
     Notes(reader_test::Utf16Bytes(u"ch 1 2 1 0 \"\U0001F600 x\nci \U0001F600 0 1",
