@@ -71,7 +71,7 @@ TextFileContent DecodeTextFile(std::string_view bytes) {
 }
 
 TextFileContent ReadTextFile(const std::u16string& fn) {
-    std::string bytes;
+    Bytes bytes;
     if (!ReadFileBytes(fn, bytes)) return {};
     return DecodeTextFile(bytes);
 }

@@ -490,7 +490,7 @@ bool RemoveFile(const std::u16string& fn) {
 
 bool IsPathSeparator(char16_t c) { return c == u'/'; }
 
-bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
+bool ReadFileBytes(const std::u16string& fn, Bytes& bytes) {
     bytes.clear();
     std::string name;
     if (!NativeName(fn, name)) return false;
@@ -502,21 +502,20 @@ bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
     // Read straight into the buffer; one byte of room beyond the size
     // shows the end without growing it (a file that grows meanwhile is
     // read on in steps).
-    size_t size = 0;
     if (ok) {
-        bytes.resize(static_cast<size_t>(st.st_size) + 1);
-        AdviseLargePages(bytes.data(), bytes.size());
+        const size_t room = static_cast<size_t>(st.st_size) + 1;
+        AdviseLargePages(bytes.Room(room), room);
     }
     while (ok) {
-        if (size == bytes.size()) bytes.resize(bytes.size() + 65536);
-        const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
+        char* const room = bytes.Room(bytes.Spare() > 0 ? 0 : 65536);
+        const ssize_t n = read(fd, room, bytes.Spare());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        size += static_cast<size_t>(n);
+        bytes.Commit(static_cast<size_t>(n));
     }
     close(fd);
-    bytes.resize(ok ? size : 0);
+    if (!ok) bytes.clear();
     return ok;
 }
 
@@ -938,22 +937,22 @@ bool PipeClosed() { return errno == EPIPE; }
 
 bool IsTerminal(Stream stream) { return isatty(Descriptor(stream)) == 1; }
 
-bool ReadStandardInput(std::string& bytes) {
+bool ReadStandardInput(Bytes& bytes) {
     bytes.clear();
     // A file given as standard input is read with one allocation.
     struct stat st {};
     if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size) + 1);
-    std::array<char, 65536> buf{};
+        bytes.Room(static_cast<size_t>(st.st_size) + 1);
     for (;;) {
-        const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
+        char* const room = bytes.Room(bytes.Spare() > 0 ? 0 : 65536);
+        const ssize_t n = read(STDIN_FILENO, room, bytes.Spare());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             bytes.clear();
             return false;
         }
         if (n == 0) return true;
-        bytes.append(buf.data(), static_cast<size_t>(n));
+        bytes.Commit(static_cast<size_t>(n));
     }
 }
 
