@@ -34,16 +34,11 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// Whether the 8 bytes at p are all ASCII.
-bool AsciiWord(const unsigned char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return (w & 0x8080808080808080ull) == 0;
-}
-
 // Widens the ASCII bytes at the start of in[0 .. n) to units at p and
-// moves p past them; returns how many there were. It may write up to 16
-// units further than that, never beyond p + n.
+// moves p past them; returns how many there were. With SSE2 it stops at
+// the first byte that is not ASCII or when fewer than 16 bytes are left,
+// and may write up to 16 units further than that, never beyond p + n;
+// without, it widens 8 bytes at a time.
 size_t WidenAscii(const unsigned char* in, size_t n, char16_t*& p) {
     size_t i = 0;
 #ifdef __SSE2__
@@ -63,12 +58,13 @@ size_t WidenAscii(const unsigned char* in, size_t n, char16_t*& p) {
         p += 16;
         i += 16;
     }
-#endif
-    while (n - i >= 8 && AsciiWord(in + i)) {
+#else
+    for (uint64_t w; n - i >= 8; i += 8, p += 8) {
+        std::memcpy(&w, in + i, sizeof w);
+        if ((w & 0x8080808080808080ull) != 0) break;
         for (size_t k = 0; k < 8; ++k) p[k] = in[i + k];
-        p += 8;
-        i += 8;
     }
+#endif
     return i;
 }
 
@@ -171,11 +167,14 @@ void DecodeRun(iconv_t cd, std::string_view run, std::u16string& out) {
 class Windows932 {
 public:
     constexpr Windows932() {
+        static_assert(cp932::kFirstTrail > 0, "a lead and NUL make no pair");
         form_.fill(kNotHeld);
         pair_.fill(kDefaultChar);
         for (unsigned b = 0; b < 0x100; ++b) {
-            single_[b] = kDefaultChar;
-            if (IsLead(b)) continue;
+            if (IsLead(b)) {
+                single_[b] = kLeads;
+                continue;
+            }
             single_[b] = Single(b);
             Hold(single_[b], static_cast<uint16_t>(b));
         }
@@ -224,23 +223,27 @@ public:
         size_t i = 0;
         while (i < n) {
             i += WidenAscii(in + i, n - i, p);
-            if (i >= n) break;
-            do {  // a character, and the rest of a run of non-ASCII ones
+            // Characters one by one up to the next ASCII byte (or to the
+            // end when fewer bytes are left than WidenAscii takes at once),
+            // while a byte follows to be a lead byte's trail. A lead and
+            // NUL read as the default character; the NUL stays.
+            while (i + 1 < n) {
                 const unsigned b = in[i];
-                if (b < 0x80) {
-                    *p++ = static_cast<char16_t>(b);
-                    ++i;
-                } else if (!IsLead(b)) {
-                    *p++ = single_[b];
-                    ++i;
-                } else if (i + 1 == n || in[i + 1] == 0) {
-                    *p++ = kDefaultChar;
-                    ++i;
-                } else {
-                    *p++ = pair_[PairIndex(b, in[i + 1])];
-                    i += 2;
+                const char16_t single = single_[b];
+                if (single == kLeads) {
+                    const unsigned trail = in[i + 1];
+                    *p++ = pair_[PairIndex(b, trail)];
+                    i += trail != 0 ? 2 : 1;
+                    continue;
                 }
-            } while (i < n && in[i] >= 0x80);
+                *p++ = single;
+                ++i;
+                if (b < 0x80 && n - i >= 16) break;
+            }
+            if (i + 1 == n) {  // the last byte: a lead alone is the default
+                const char16_t single = single_[in[i++]];
+                *p++ = single == kLeads ? kDefaultChar : single;
+            }
         }
         out.resize(static_cast<size_t>(p - out.data()));
     }
@@ -291,12 +294,14 @@ public:
 private:
     static constexpr char16_t kDefaultChar = 0x30FB;  // ・
     static constexpr uint16_t kNotHeld = 0xFFFF;
+    static constexpr char16_t kLeads = 0xFFFF;  // in single_: a lead byte
 
     static constexpr bool IsLead(unsigned b) {
         return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     }
+    // Leads are 0x81 and above: the table starts at lead 0x80.
     static constexpr size_t PairIndex(unsigned lead, unsigned trail) {
-        return ((lead & 0x7F) << 8) | trail;
+        return (lead << 8 | trail) - 0x8000;
     }
 
     // Of two forms of one character the lower bytes are written, except
@@ -311,7 +316,7 @@ private:
         if (held == kNotHeld || rank(form) < rank(held)) held = form;
     }
 
-    std::array<char16_t, 0x100> single_{};  // bytes that lead no pair
+    std::array<char16_t, 0x100> single_{};  // by byte; kLeads for a lead
     std::array<char16_t, 0x8000> pair_{};   // by PairIndex
     std::array<uint16_t, 0x10000> form_{};  // by unit: a byte, or lead-trail
 };
