@@ -410,7 +410,7 @@ size_t AppendAsciiRun(std::basic_string_view<In> in, size_t from, Out& out) {
 // room each slice makes (zero-filled by resize) is given back at once.
 size_t AppendAsciiRun(std::u16string_view in, size_t from, std::string& out) {
     constexpr size_t kSlice = 256;
-    while (from < in.size()) {
+    while (from < in.size() && in[from] < 0x80) {
         const size_t at = out.size();
         const size_t n = std::min(in.size() - from, kSlice);
         out.resize(at + n);
@@ -605,20 +605,34 @@ std::string EncodeLegacy(std::u16string_view text) {
 }
 
 void AppendEncodedLegacy(std::u16string_view text, std::string& out) {
+    // All ASCII, the usual case: no code page to look up.
+    const size_t ascii = AppendAsciiRun(text, 0, out);
+    if (ascii < text.size()) LegacyEncoder().Append(text.substr(ascii), out);
+}
+
+// Code page 932 as Windows has it, or else a converter of iconv's.
+struct LegacyEncoder::CodePage {
+    const Windows932* cp932 = HostCp932();
+    std::optional<Converter> converter;
+};
+
+LegacyEncoder::LegacyEncoder() : codePage_(std::make_unique<CodePage>()) {
+    if (!codePage_->cp932) codePage_->converter.emplace(true);
+}
+
+LegacyEncoder::~LegacyEncoder() = default;
+
+void LegacyEncoder::Append(std::u16string_view text, std::string& out) {
     out.reserve(out.size() + text.size());
     size_t i = AppendAsciiRun(text, 0, out);
-    if (i >= text.size()) return;  // all ASCII: no converter needed
-    const Windows932* cp932 = HostCp932();
-    std::optional<Converter> enc;
-    if (!cp932) enc.emplace(true);
     while (i < text.size()) {
         const size_t start = i;
         while (i < text.size() && text[i] >= 0x80) ++i;
         const std::u16string_view run = text.substr(start, i - start);
-        if (cp932)
-            cp932->Encode(run, out);
-        else if (enc->ok())
-            EncodeRun(enc->get(), run, out);
+        if (codePage_->cp932)
+            codePage_->cp932->Encode(run, out);
+        else if (codePage_->converter->ok())
+            EncodeRun(codePage_->converter->get(), run, out);
         else
             out.append(run.size(), '?');
         i = AppendAsciiRun(text, i, out);

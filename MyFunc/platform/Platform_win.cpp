@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -335,6 +336,17 @@ void AppendEncodedLegacy(std::u16string_view text, std::string& out) {
             ++i;
         }
     }
+}
+
+// The system converts each text with no set-up worth keeping.
+struct LegacyEncoder::CodePage {};
+
+LegacyEncoder::LegacyEncoder() : codePage_(std::make_unique<CodePage>()) {}
+
+LegacyEncoder::~LegacyEncoder() = default;
+
+void LegacyEncoder::Append(std::u16string_view text, std::string& out) {
+    AppendEncodedLegacy(text, out);
 }
 
 namespace {

@@ -309,9 +309,10 @@ TEST(Bytes, GrowsKeepingItsBytesAndMovesWhole) {
     b = std::move(moved);
     EXPECT_EQ(std::string_view(b), expected);
     EXPECT_TRUE(moved.empty());  // NOLINT(bugprone-use-after-move)
+    const size_t room = b.Spare() + b.size();
     b.clear();
     EXPECT_TRUE(b.empty());
-    EXPECT_EQ(b.Spare(), 0u);
+    EXPECT_EQ(b.Spare(), room);  // kept for the next bytes
 }
 
 TEST_F(Files, WriteFileReplaceWritesAndReplaces) {

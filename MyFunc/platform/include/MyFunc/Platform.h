@@ -36,11 +36,12 @@ bool RemoveFile(const std::u16string& fn);
 // Whether c separates a path's folders (and, on Windows, its drive).
 bool IsPathSeparator(char16_t c);
 
-// Bytes read whole (a file, standard input), for reading only. A
-// std::string fills every byte it grows by before the bytes are read over
-// it, once more for every byte of a large file; this buffer is allocated
-// and then read into. Movable, not copyable: it holds a file of many
-// megabytes, which nobody means to copy.
+// Bytes held without being zero-filled first: a file or standard input
+// read whole, an answer's block as it is written. A std::string fills every
+// byte it grows by before the bytes are written over it, once more for
+// every byte of a large file; this buffer is allocated and then written.
+// Movable, not copyable: it holds a file of many megabytes, which nobody
+// means to copy.
 class Bytes {
 public:
     Bytes() = default;
@@ -83,11 +84,8 @@ public:
     void Commit(std::size_t n) { size_ += n; }
     // The room left after the bytes held.
     std::size_t Spare() const { return capacity_ - size_; }
-    // Drops the bytes and their memory.
-    void clear() {
-        data_.reset();
-        size_ = capacity_ = 0;
-    }
+    // Drops the bytes; their memory stays for the next ones.
+    void clear() { size_ = 0; }
 
 private:
     std::unique_ptr<char[]> data_;
