@@ -198,23 +198,49 @@ enum class Guess : uint8_t {
     Count
 };
 
-constexpr Guess GuessOf(unsigned char c0, unsigned char c1) {
+// The guess by a line's first byte, a row: the bytes that lead no guess,
+// and each first byte that does (a number's all alike).
+enum class GuessRow : uint8_t { None, C, M, P, B, S, Number, Count };
+
+constexpr GuessRow GuessRowOf(unsigned char c0) {
     switch (c0) {
         case 'c':
+            return GuessRow::C;
+        case 'm':
+            return GuessRow::M;
+        case 'p':
+            return GuessRow::P;
+        case 'B':
+            return GuessRow::B;
+        case 's':
+            return GuessRow::S;
+        case '-':
+        case '+':
+        case '.':
+            return GuessRow::Number;
+        default:
+            return c0 >= '0' && c0 <= '9' ? GuessRow::Number : GuessRow::None;
+    }
+}
+
+// Then by the second byte.
+constexpr Guess GuessOf(GuessRow row, unsigned char c1) {
+    switch (row) {
+        case GuessRow::C:
             if (c1 == 'i') return Guess::CircleOrArc;
             if (c1 == 's') return Guess::DimensionText;
             if (c1 == 'h' || c1 == 'v' || c1 == 'r' || c1 == 'o' || c1 == 'p' ||
                 c1 == 't' || c1 == 'k' || c1 == 'z' || c1 == '2')
                 return Guess::Text;
             return Guess::None;
-        case 'm':
+        case GuessRow::M:
             return c1 == 's' ? Guess::DimensionNotice : Guess::None;
-        case 'p':
+        case GuessRow::P:
             if (c1 == 't') return Guess::PointOrMark;
             return c1 == 'l' ? Guess::CurvePoints : Guess::None;
-        case 'B':
+        case GuessRow::B:
             return c1 == 'L' ? Guess::Block : Guess::None;
-        case 's':
+        case GuessRow::S:
             switch (c1) {
                 case 'l':
                     return Guess::Solid;
@@ -229,55 +255,29 @@ constexpr Guess GuessOf(unsigned char c0, unsigned char c1) {
                 default:
                     return Guess::None;
             }
-        case '-':
-        case '+':
-        case '.':
-        case '0':
-        case '1':
-        case '2':
-        case '3':
-        case '4':
-        case '5':
-        case '6':
-        case '7':
-        case '8':
-        case '9':
+        case GuessRow::Number:
             return Guess::Line;
         default:
             return Guess::None;
     }
 }
 
-// GuessOf as two small tables, a look-up in each per line: the first
-// byte's row, then the guess by row and second byte. First bytes that
-// guess alike share a row (all that lead no guess, all a number's).
+// Both as tables, a look-up in each per line.
 struct GuessTable {
-    static constexpr size_t kRows = 8;  // more fail to compile
+    static constexpr size_t kRows = static_cast<size_t>(GuessRow::Count);
     std::array<uint8_t, 256> rowOf{};
     std::array<std::array<Guess, 256>, kRows> byRow{};
 };
 
 constexpr GuessTable kGuessTable = [] {
     GuessTable t;
-    size_t rows = 0;
-    for (unsigned b = 0; b < 256; ++b) {
-        const auto c0 = static_cast<unsigned char>(b);
-        const auto sameRow = [&](size_t row) {
-            for (unsigned c1 = 0; c1 < 256; ++c1)
-                if (t.byRow[row][c1] !=
-                    GuessOf(c0, static_cast<unsigned char>(c1)))
-                    return false;
-            return true;
-        };
-        size_t row = 0;
-        while (row < rows && !sameRow(row)) ++row;
-        if (row == rows) {
-            ++rows;
-            for (unsigned c1 = 0; c1 < 256; ++c1)
-                t.byRow[row][c1] = GuessOf(c0, static_cast<unsigned char>(c1));
-        }
-        t.rowOf[b] = static_cast<uint8_t>(row);
-    }
+    for (unsigned b = 0; b < 256; ++b)
+        t.rowOf[b] =
+            static_cast<uint8_t>(GuessRowOf(static_cast<unsigned char>(b)));
+    for (size_t row = 0; row < GuessTable::kRows; ++row)
+        for (unsigned c1 = 0; c1 < 256; ++c1)
+            t.byRow[row][c1] = GuessOf(static_cast<GuessRow>(row),
+                                       static_cast<unsigned char>(c1));
     return t;
 }();
 
