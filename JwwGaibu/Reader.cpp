@@ -192,100 +192,178 @@ struct KindCounts {
     size_t entities = 0;  // lines that may append an entity
 };
 
-// Calls line(at) with the start of every line of bytes that holds a byte,
-// in order: the first, and each after a line feed.
-template <class Line>
-void ForEachLineStart(std::string_view bytes, Line line) {
-    const char* const p = bytes.data();
+// What a line may make, guessed from its first two bytes.
+enum class Guess : uint8_t {
+    None,
+    Text,
+    DimensionText,    // "cs": a text, and a dimension's after a "msg"
+    DimensionNotice,  // "msg"
+    CircleOrArc,      // "ci"
+    PointOrMark,      // "pt"
+    CurvePoints,      // "pl": the points that follow are counted as lines
+    Block,
+    Solid,  // "sl": two, three or four corners
+    SolidC,
+    SolidE,
+    SolidO,
+    SolidG,
+    Line,
+    Count
+};
+
+// The guess by a line's first byte, a row: the bytes that lead no guess,
+// and each first byte that does (a number's all alike).
+enum class GuessRow : uint8_t { None, C, M, P, B, S, Number, Count };
+
+constexpr GuessRow GuessRowOf(unsigned char c0) {
+    switch (c0) {
+        case 'c':
+            return GuessRow::C;
+        case 'm':
+            return GuessRow::M;
+        case 'p':
+            return GuessRow::P;
+        case 'B':
+            return GuessRow::B;
+        case 's':
+            return GuessRow::S;
+        case '-':
+        case '+':
+        case '.':
+            return GuessRow::Number;
+        default:
+            return c0 >= '0' && c0 <= '9' ? GuessRow::Number : GuessRow::None;
+    }
+}
+
+// Then by the second byte.
+constexpr Guess GuessOf(GuessRow row, unsigned char c1) {
+    switch (row) {
+        case GuessRow::C:
+            if (c1 == 'i') return Guess::CircleOrArc;
+            if (c1 == 's') return Guess::DimensionText;
+            if (c1 == 'h' || c1 == 'v' || c1 == 'r' || c1 == 'o' || c1 == 'p' ||
+                c1 == 't' || c1 == 'k' || c1 == 'z' || c1 == '2')
+                return Guess::Text;
+            return Guess::None;
+        case GuessRow::M:
+            return c1 == 's' ? Guess::DimensionNotice : Guess::None;
+        case GuessRow::P:
+            if (c1 == 't') return Guess::PointOrMark;
+            return c1 == 'l' ? Guess::CurvePoints : Guess::None;
+        case GuessRow::B:
+            return c1 == 'L' ? Guess::Block : Guess::None;
+        case GuessRow::S:
+            switch (c1) {
+                case 'l':
+                    return Guess::Solid;
+                case 'c':
+                    return Guess::SolidC;
+                case 'e':
+                    return Guess::SolidE;
+                case 'o':
+                    return Guess::SolidO;
+                case 'g':
+                    return Guess::SolidG;
+                default:
+                    return Guess::None;
+            }
+        case GuessRow::Number:
+            return Guess::Line;
+        default:
+            return Guess::None;
+    }
+}
+
+// Both as tables, a look-up in each per line.
+struct GuessTable {
+    static constexpr size_t kRows = static_cast<size_t>(GuessRow::Count);
+    std::array<uint8_t, 256> rowOf{};
+    std::array<std::array<Guess, 256>, kRows> byRow{};
+};
+
+constexpr GuessTable kGuessTable = [] {
+    GuessTable t;
+    for (unsigned b = 0; b < 256; ++b)
+        t.rowOf[b] =
+            static_cast<uint8_t>(GuessRowOf(static_cast<unsigned char>(b)));
+    for (size_t row = 0; row < GuessTable::kRows; ++row)
+        for (unsigned c1 = 0; c1 < 256; ++c1)
+            t.byRow[row][c1] = GuessOf(static_cast<GuessRow>(row),
+                                       static_cast<unsigned char>(c1));
+    return t;
+}();
+
+// Calls head(c0, c1) with the first two bytes of every line of bytes that
+// holds a byte, in order: the first line, and each after a line feed (c1
+// is 0 for a last line of one byte).
+template <class Head>
+void ForEachLineHead(std::string_view bytes, Head head) {
+    const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
-    if (n > 0) line(size_t{0});
+    const auto lineAt = [&](size_t at) {
+        head(p[at], at + 1 < n ? p[at + 1] : static_cast<unsigned char>(0));
+    };
+    if (n > 0) lineAt(0);
     size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
+    // 32 bytes at a time, while the two bytes after each of their line
+    // feeds are inside bytes.
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; n - i >= 16; i += 16) {
-        const __m128i v =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        for (auto feeds = static_cast<unsigned>(
-                 _mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
-             feeds != 0; feeds &= feeds - 1) {
+    for (; n - i >= 34; i += 32) {
+        const auto* const v = reinterpret_cast<const __m128i*>(p + i);
+        const auto low = static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v), lf)));
+        const auto high = static_cast<uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + 1), lf)));
+        for (uint32_t feeds = low | high << 16; feeds != 0;
+             feeds &= feeds - 1) {
             const size_t at =
                 i + static_cast<size_t>(std::countr_zero(feeds)) + 1;
-            if (at < n) line(at);
+            head(p[at], p[at + 1]);
         }
     }
 #endif
     for (; i < n; ++i)
-        if (p[i] == '\n' && i + 1 < n) line(i + 1);
+        if (p[i] == '\n' && i + 1 < n) lineAt(i + 1);
 }
 
 KindCounts CountKinds(std::string_view bytes) {
+    std::array<size_t, static_cast<size_t>(Guess::Count)> lines{};
+    ForEachLineHead(bytes, [&lines](unsigned char c0, unsigned char c1) {
+        ++lines[static_cast<size_t>(
+            kGuessTable.byRow[kGuessTable.rowOf[c0]][c1])];
+    });
+    const auto linesOf = [&lines](Guess g) {
+        return lines[static_cast<size_t>(g)];
+    };
     KindCounts k;
-    size_t cs = 0, msg = 0;  // a dimension is a "cs" text after a "msg"
-    bool curves = false;     // a curve's points are counted as lines
-    const auto entity = [&k](std::initializer_list<int32_t> kinds) {
-        ++k.entities;
+    const auto entities = [&](Guess g, std::initializer_list<int32_t> kinds) {
+        const size_t n = linesOf(g);
+        k.entities += n;
         for (const int32_t kind : kinds) {
-            ++k.byKind[kind];
-            if (kinds.size() > 1) k.shared[kind] = true;
+            k.byKind[kind] += n;
+            if (kinds.size() > 1 && n > 0) k.shared[kind] = true;
         }
     };
-    const char* const p = bytes.data();
-    const size_t n = bytes.size();
-    ForEachLineStart(bytes, [&](size_t at) {
-        const char c0 = p[at];
-        const char c1 = at + 1 < n ? p[at + 1] : '\0';
-        switch (c0) {
-            case 'c':
-                if (c1 == 'i') {
-                    entity({JwwKind::Circle, JwwKind::Arc});
-                } else if (c1 == 'h' || c1 == 'v' || c1 == 's' || c1 == 'r' ||
-                           c1 == 'o' || c1 == 'p' || c1 == 't' || c1 == 'k' ||
-                           c1 == 'z' || c1 == '2') {
-                    entity({JwwKind::Text});
-                    if (c1 == 's') ++cs;
-                }
-                break;
-            case 'm':
-                msg += c1 == 's';
-                break;
-            case 'p':
-                if (c1 == 't') entity({JwwKind::Pnt, JwwKind::Mark});
-                curves |= c1 == 'l';
-                break;
-            case 'B':
-                if (c1 == 'L') entity({JwwKind::Blk});
-                break;
-            case 's':
-                if (c1 == 'l')
-                    entity({JwwKind::Sld2, JwwKind::Sld3, JwwKind::Sld4});
-                if (c1 == 'c') entity({JwwKind::SldC});
-                if (c1 == 'e') entity({JwwKind::SldE});
-                if (c1 == 'o') entity({JwwKind::SldO});
-                if (c1 == 'g') entity({JwwKind::SldG});
-                break;
-            case '-':
-            case '+':
-            case '.':
-            case '0':
-            case '1':
-            case '2':
-            case '3':
-            case '4':
-            case '5':
-            case '6':
-            case '7':
-            case '8':
-            case '9':
-                entity({JwwKind::Line});
-                break;
-            default:
-                break;
-        }
-    });
-    k.byKind[JwwKind::Dim] = std::min(cs, msg);
+    entities(Guess::Text, {JwwKind::Text});
+    entities(Guess::DimensionText, {JwwKind::Text});
+    entities(Guess::CircleOrArc, {JwwKind::Circle, JwwKind::Arc});
+    entities(Guess::PointOrMark, {JwwKind::Pnt, JwwKind::Mark});
+    entities(Guess::Block, {JwwKind::Blk});
+    entities(Guess::Solid, {JwwKind::Sld2, JwwKind::Sld3, JwwKind::Sld4});
+    entities(Guess::SolidC, {JwwKind::SldC});
+    entities(Guess::SolidE, {JwwKind::SldE});
+    entities(Guess::SolidO, {JwwKind::SldO});
+    entities(Guess::SolidG, {JwwKind::SldG});
+    entities(Guess::Line, {JwwKind::Line});
+    // A dimension is a "cs" text after a "msg".
+    k.byKind[JwwKind::Dim] = std::min(linesOf(Guess::DimensionText),
+                                      linesOf(Guess::DimensionNotice));
     k.shared[JwwKind::Dim] = true;
     k.shared[JwwKind::Text] = k.byKind[JwwKind::Dim] > 0;  // a "cs" of each
-    k.shared[JwwKind::Line] = curves;  // more points than lines
+    // A curve's points are counted as lines: more points than lines.
+    k.shared[JwwKind::Line] = linesOf(Guess::CurvePoints) > 0;
     return k;
 }
 
@@ -1288,7 +1366,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn,
                            TJwwReadObserver* observer) {
     MojiCode = false;
     if (!FileFound(fn)) return false;
-    std::string bytes;
+    plat::Bytes bytes;
     if (!plat::ReadFileBytes(fn, bytes)) return false;
     ReadTempBytes(bytes, observer);
     return false;

@@ -1,13 +1,17 @@
 // The command buffer and the answer file.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "JwwGaibu/JwwGaibu.h"
 #include "JwwGaibu/JwwInternal.h"
 #include "JwwGaibu/WriterLine.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 #include "MyFunc/TextFile.h"
 #include "MyFunc/Utf.h"
 
@@ -65,27 +69,6 @@ void TJGdata::S_Area() {
     SendWritten(jww::Numbers(u"hn", AreaX1, AreaY1, AreaX2, AreaY2));
 }
 
-namespace {
-
-// Appends an ASCII line and CR LF as bytes, the usual case, and returns
-// true; a line with any other unit is left to the encoder (false).
-bool AppendAsciiLine(std::u16string_view line, std::string& bytes) {
-    // Copied and looked at in one pass; the copy is taken back for the
-    // rare line that is not ASCII.
-    const size_t at = bytes.size(), n = line.size();
-    bytes.resize(at + n + 2);
-    char* const p = bytes.data() + at;
-    if (jww::NarrowAscii(line.data(), n, p) != n) {
-        bytes.resize(at);
-        return false;
-    }
-    p[n] = '\r';
-    p[n + 1] = '\n';
-    return true;
-}
-
-}  // namespace
-
 bool jww::WriteAnswer(const TJGdata& g, const plat::ByteSink& sink,
                       size_t blockBytes) {
     const TJwwLines& t_Mem = g.t_Mem;
@@ -94,35 +77,49 @@ bool jww::WriteAnswer(const TJGdata& g, const plat::ByteSink& sink,
         std::min(static_cast<size_t>(std::max(g.t_MemN, 0)), t_Mem.length());
     if (count == 0) return sink(plat::EncodeText(u"hq\r\n", MojiCode));
     // One bounded buffer, handed over and reused: a big answer is never
-    // held whole, and no fresh memory is touched for it.
-    std::string out;
-    out.reserve(blockBytes + blockBytes / 2);
-    if (MojiCode) out.append("\xEF\xBB\xBF");
-    // Lines with other units than ASCII go through the encoder a run at a
-    // time, in order. Runs and blocks end at line ends, which no encoding
-    // state or surrogate pair crosses, so the blocks' bytes are those of
-    // the whole text.
-    constexpr size_t kEncoderUnits = 1 << 16;
-    std::u16string pending;
+    // held whole, and no fresh memory is touched for it. Its bytes are
+    // written, never zero-filled first.
+    constexpr size_t kLineRoom = 4096;  // most lines fit beyond a block
+    plat::Bytes out;
+    out.Room(blockBytes + kLineRoom);
+    const auto append = [&out](std::string_view bytes) {
+        std::memcpy(out.Room(bytes.size()), bytes.data(), bytes.size());
+        out.Commit(bytes.size());
+    };
+    if (MojiCode) append("\xEF\xBB\xBF");
+    // The usual line is ASCII: copied as bytes with CR LF. The rest of a
+    // line from its first other unit on goes through the encoder; no
+    // encoding state or surrogate pair crosses a line end, so the lines'
+    // bytes are those of the whole text.
+    std::optional<plat::LegacyEncoder> legacy;  // looked up when needed
+    std::string encoded;
     for (size_t i = 0; i < count; ++i) {
         const std::u16string_view line = t_Mem[i];
-        if (!pending.empty() || !AppendAsciiLine(line, out)) {
-            pending += line;
-            pending += u"\r\n";
+        const size_t n = line.size();
+        char* const p = out.Room(n + 2);
+        const size_t ascii = jww::NarrowAscii(line.data(), n, p);
+        if (ascii == n) {
+            p[n] = '\r';
+            p[n + 1] = '\n';
+            out.Commit(n + 2);
+        } else {
+            out.Commit(ascii);
+            encoded.clear();
+            const std::u16string_view rest = line.substr(ascii);
+            if (MojiCode) {
+                jww::AppendUtf8(rest, U'?', encoded);
+            } else {
+                if (!legacy) legacy.emplace();
+                legacy->Append(rest, encoded);
+            }
+            encoded += "\r\n";
+            append(encoded);
         }
-        if (!pending.empty() && (pending.size() >= kEncoderUnits ||
-                                 out.size() + pending.size() >= blockBytes)) {
-            plat::AppendEncodedText(pending, MojiCode, out);
-            pending.clear();
-        }
-        // Handed over only while nothing waits for the encoder, so that
-        // the bytes stay in the lines' order.
-        if (pending.empty() && out.size() >= blockBytes) {
+        if (out.size() >= blockBytes) {
             if (!sink(out)) return false;
             out.clear();
         }
     }
-    if (!pending.empty()) plat::AppendEncodedText(pending, MojiCode, out);
     return out.empty() || sink(out);
 }
 

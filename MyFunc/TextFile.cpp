@@ -12,7 +12,7 @@ namespace plat {
 
 // Blocks of about this many bytes: large enough that the per-block work
 // vanishes, small enough to stay in the cache's reach.
-constexpr size_t kTextBlock = 1 << 20;
+constexpr size_t kTextBlock = 1 << 16;
 
 TextBlocks::TextBlocks(std::string_view bytes) : rest_(bytes) {
     const jww::ByteOrderMark mark = jww::DetectByteOrderMark(bytes);
@@ -71,7 +71,7 @@ TextFileContent DecodeTextFile(std::string_view bytes) {
 }
 
 TextFileContent ReadTextFile(const std::u16string& fn) {
-    std::string bytes;
+    Bytes bytes;
     if (!ReadFileBytes(fn, bytes)) return {};
     return DecodeTextFile(bytes);
 }

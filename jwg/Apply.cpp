@@ -415,7 +415,8 @@ int CmdApply(const JwgArgs& args) {
     const ApplyResult r = ApplyAnswer(*selection, *answer, &progress);
     if (!svg.empty()) {
         TJGdata kept, added;
-        kept.ReadTempBytes(r.deleted ? r.header : *selection);
+        kept.ReadTempBytes(r.deleted ? std::string_view(r.header)
+                                     : selection->view());
         added.ReadTempBytes(r.added);
         std::ostringstream picture;
         WriteSvg(kept, &added, picture, {.progress = &progress});

@@ -286,12 +286,12 @@ Option ForceOption(bool& to) {
 
 // ---- Files ---------------------------------------------------------------
 
-std::optional<std::string> ReadInput(std::string_view sub,
+std::optional<plat::Bytes> ReadInput(std::string_view sub,
                                      const std::u16string& file) {
     if (file == u"-") {
         // Its bytes are gone once read: a second "-" would read nothing.
         static bool read = false;
-        std::string bytes;
+        plat::Bytes bytes;
         if (read) {
             FileError(sub, u"standard input", u"already read for another file");
             return std::nullopt;
@@ -313,7 +313,7 @@ std::optional<std::string> ReadInput(std::string_view sub,
             FileError(sub, file, plat::SystemErrorText());
             return std::nullopt;
     }
-    std::string bytes;
+    plat::Bytes bytes;
     if (!plat::ReadFileBytes(file, bytes)) {
         FileError(sub, file, plat::SystemErrorText());
         return std::nullopt;
@@ -370,7 +370,7 @@ int WriteOutput(std::string_view sub, const std::u16string& target,
     // target untouched when it fails; writing in place truncates it first,
     // so FILE's bytes are read again just before.
     if (plat::WriteFileReplace(target, bytes)) return kDone;
-    std::string original;
+    plat::Bytes original;
     if (overFile && !plat::ReadFileBytes(target, original))
         return FileError(sub, target,
                          u"cannot read it again before writing in place: " +
@@ -379,8 +379,9 @@ int WriteOutput(std::string_view sub, const std::u16string& target,
     if (plat::WriteFileInPlace(target, bytes)) return kDone;
     std::u16string reason = u"cannot write: " + plat::SystemErrorText();
     if (overFile) {
-        std::string now;
-        const bool intact = plat::ReadFileBytes(target, now) && now == original;
+        plat::Bytes now;
+        const bool intact =
+            plat::ReadFileBytes(target, now) && now.view() == original.view();
         if (intact || plat::WriteFileReplace(target, original) ||
             plat::WriteFileInPlace(target, original))
             reason += u"; the file is as it was";

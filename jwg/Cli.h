@@ -136,7 +136,7 @@ std::string Quoted(std::u16string_view text);
 // a run: a second "-" is refused). A name that is not a readable regular
 // file is reported as "jwg SUB: FILE: <the system's reason>" (nothing
 // returned).
-std::optional<std::string> ReadInput(std::string_view sub,
+std::optional<plat::Bytes> ReadInput(std::string_view sub,
                                      const std::u16string& file);
 
 // Why bytes are not an exchange file (empty, binary data, bytes that do

@@ -744,7 +744,8 @@ int CmdRun(const JwgArgs& args) {
     // to, each on the drawing the one before left.
     std::vector<OneRun> runs;
     runs.push_back(NewRun(fs::path(operands[0]).filename().u16string(),
-                          *batBytes, *selection));
+                          std::string(batBytes->view()),
+                          std::string(selection->view())));
     std::string summary;
     for (;;) {
         if (const auto exit = RunOnce(q, runs.back(), folder.path))

@@ -34,16 +34,11 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// Whether the 8 bytes at p are all ASCII.
-bool AsciiWord(const unsigned char* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return (w & 0x8080808080808080ull) == 0;
-}
-
 // Widens the ASCII bytes at the start of in[0 .. n) to units at p and
-// moves p past them; returns how many there were. It may write up to 16
-// units further than that, never beyond p + n.
+// moves p past them; returns how many there were. With SSE2 it stops at
+// the first byte that is not ASCII or when fewer than 16 bytes are left,
+// and may write up to 16 units further than that, never beyond p + n;
+// without, it widens 8 bytes at a time.
 size_t WidenAscii(const unsigned char* in, size_t n, char16_t*& p) {
     size_t i = 0;
 #ifdef __SSE2__
@@ -63,12 +58,13 @@ size_t WidenAscii(const unsigned char* in, size_t n, char16_t*& p) {
         p += 16;
         i += 16;
     }
-#endif
-    while (n - i >= 8 && AsciiWord(in + i)) {
+#else
+    for (uint64_t w; n - i >= 8; i += 8, p += 8) {
+        std::memcpy(&w, in + i, sizeof w);
+        if ((w & 0x8080808080808080ull) != 0) break;
         for (size_t k = 0; k < 8; ++k) p[k] = in[i + k];
-        p += 8;
-        i += 8;
     }
+#endif
     return i;
 }
 
@@ -171,11 +167,14 @@ void DecodeRun(iconv_t cd, std::string_view run, std::u16string& out) {
 class Windows932 {
 public:
     constexpr Windows932() {
+        static_assert(cp932::kFirstTrail > 0, "a lead and NUL make no pair");
         form_.fill(kNotHeld);
         pair_.fill(kDefaultChar);
         for (unsigned b = 0; b < 0x100; ++b) {
-            single_[b] = kDefaultChar;
-            if (IsLead(b)) continue;
+            if (IsLead(b)) {
+                single_[b] = kLeads;
+                continue;
+            }
             single_[b] = Single(b);
             Hold(single_[b], static_cast<uint16_t>(b));
         }
@@ -224,23 +223,27 @@ public:
         size_t i = 0;
         while (i < n) {
             i += WidenAscii(in + i, n - i, p);
-            if (i >= n) break;
-            do {  // a character, and the rest of a run of non-ASCII ones
+            // Characters one by one up to the next ASCII byte (or to the
+            // end when fewer bytes are left than WidenAscii takes at once),
+            // while a byte follows to be a lead byte's trail. A lead and
+            // NUL read as the default character; the NUL stays.
+            while (i + 1 < n) {
                 const unsigned b = in[i];
-                if (b < 0x80) {
-                    *p++ = static_cast<char16_t>(b);
-                    ++i;
-                } else if (!IsLead(b)) {
-                    *p++ = single_[b];
-                    ++i;
-                } else if (i + 1 == n || in[i + 1] == 0) {
-                    *p++ = kDefaultChar;
-                    ++i;
-                } else {
-                    *p++ = pair_[PairIndex(b, in[i + 1])];
-                    i += 2;
+                const char16_t single = single_[b];
+                if (single == kLeads) {
+                    const unsigned trail = in[i + 1];
+                    *p++ = pair_[PairIndex(b, trail)];
+                    i += trail != 0 ? 2 : 1;
+                    continue;
                 }
-            } while (i < n && in[i] >= 0x80);
+                *p++ = single;
+                ++i;
+                if (b < 0x80 && n - i >= 16) break;
+            }
+            if (i + 1 == n) {  // the last byte: a lead alone is the default
+                const char16_t single = single_[in[i++]];
+                *p++ = single == kLeads ? kDefaultChar : single;
+            }
         }
         out.resize(static_cast<size_t>(p - out.data()));
     }
@@ -291,12 +294,14 @@ public:
 private:
     static constexpr char16_t kDefaultChar = 0x30FB;  // ・
     static constexpr uint16_t kNotHeld = 0xFFFF;
+    static constexpr char16_t kLeads = 0xFFFF;  // in single_: a lead byte
 
     static constexpr bool IsLead(unsigned b) {
         return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     }
+    // Leads are 0x81 and above: the table starts at lead 0x80.
     static constexpr size_t PairIndex(unsigned lead, unsigned trail) {
-        return ((lead & 0x7F) << 8) | trail;
+        return (lead << 8 | trail) - 0x8000;
     }
 
     // Of two forms of one character the lower bytes are written, except
@@ -311,7 +316,7 @@ private:
         if (held == kNotHeld || rank(form) < rank(held)) held = form;
     }
 
-    std::array<char16_t, 0x100> single_{};  // bytes that lead no pair
+    std::array<char16_t, 0x100> single_{};  // by byte; kLeads for a lead
     std::array<char16_t, 0x8000> pair_{};   // by PairIndex
     std::array<uint16_t, 0x10000> form_{};  // by unit: a byte, or lead-trail
 };
@@ -405,7 +410,7 @@ size_t AppendAsciiRun(std::basic_string_view<In> in, size_t from, Out& out) {
 // room each slice makes (zero-filled by resize) is given back at once.
 size_t AppendAsciiRun(std::u16string_view in, size_t from, std::string& out) {
     constexpr size_t kSlice = 256;
-    while (from < in.size()) {
+    while (from < in.size() && in[from] < 0x80) {
         const size_t at = out.size();
         const size_t n = std::min(in.size() - from, kSlice);
         out.resize(at + n);
@@ -490,7 +495,7 @@ bool RemoveFile(const std::u16string& fn) {
 
 bool IsPathSeparator(char16_t c) { return c == u'/'; }
 
-bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
+bool ReadFileBytes(const std::u16string& fn, Bytes& bytes) {
     bytes.clear();
     std::string name;
     if (!NativeName(fn, name)) return false;
@@ -502,21 +507,20 @@ bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
     // Read straight into the buffer; one byte of room beyond the size
     // shows the end without growing it (a file that grows meanwhile is
     // read on in steps).
-    size_t size = 0;
     if (ok) {
-        bytes.resize(static_cast<size_t>(st.st_size) + 1);
-        AdviseLargePages(bytes.data(), bytes.size());
+        const size_t room = static_cast<size_t>(st.st_size) + 1;
+        AdviseLargePages(bytes.Room(room), room);
     }
     while (ok) {
-        if (size == bytes.size()) bytes.resize(bytes.size() + 65536);
-        const ssize_t n = read(fd, bytes.data() + size, bytes.size() - size);
+        char* const room = bytes.Room(bytes.Spare() > 0 ? 0 : 65536);
+        const ssize_t n = read(fd, room, bytes.Spare());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        size += static_cast<size_t>(n);
+        bytes.Commit(static_cast<size_t>(n));
     }
     close(fd);
-    bytes.resize(ok ? size : 0);
+    if (!ok) bytes.clear();
     return ok;
 }
 
@@ -601,20 +605,34 @@ std::string EncodeLegacy(std::u16string_view text) {
 }
 
 void AppendEncodedLegacy(std::u16string_view text, std::string& out) {
+    // All ASCII, the usual case: no code page to look up.
+    const size_t ascii = AppendAsciiRun(text, 0, out);
+    if (ascii < text.size()) LegacyEncoder().Append(text.substr(ascii), out);
+}
+
+// Code page 932 as Windows has it, or else a converter of iconv's.
+struct LegacyEncoder::CodePage {
+    const Windows932* cp932 = HostCp932();
+    std::optional<Converter> converter;
+};
+
+LegacyEncoder::LegacyEncoder() : codePage_(std::make_unique<CodePage>()) {
+    if (!codePage_->cp932) codePage_->converter.emplace(true);
+}
+
+LegacyEncoder::~LegacyEncoder() = default;
+
+void LegacyEncoder::Append(std::u16string_view text, std::string& out) {
     out.reserve(out.size() + text.size());
     size_t i = AppendAsciiRun(text, 0, out);
-    if (i >= text.size()) return;  // all ASCII: no converter needed
-    const Windows932* cp932 = HostCp932();
-    std::optional<Converter> enc;
-    if (!cp932) enc.emplace(true);
     while (i < text.size()) {
         const size_t start = i;
         while (i < text.size() && text[i] >= 0x80) ++i;
         const std::u16string_view run = text.substr(start, i - start);
-        if (cp932)
-            cp932->Encode(run, out);
-        else if (enc->ok())
-            EncodeRun(enc->get(), run, out);
+        if (codePage_->cp932)
+            codePage_->cp932->Encode(run, out);
+        else if (codePage_->converter->ok())
+            EncodeRun(codePage_->converter->get(), run, out);
         else
             out.append(run.size(), '?');
         i = AppendAsciiRun(text, i, out);
@@ -938,22 +956,22 @@ bool PipeClosed() { return errno == EPIPE; }
 
 bool IsTerminal(Stream stream) { return isatty(Descriptor(stream)) == 1; }
 
-bool ReadStandardInput(std::string& bytes) {
+bool ReadStandardInput(Bytes& bytes) {
     bytes.clear();
     // A file given as standard input is read with one allocation.
     struct stat st {};
     if (fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<size_t>(st.st_size) + 1);
-    std::array<char, 65536> buf{};
+        bytes.Room(static_cast<size_t>(st.st_size) + 1);
     for (;;) {
-        const ssize_t n = read(STDIN_FILENO, buf.data(), buf.size());
+        char* const room = bytes.Room(bytes.Spare() > 0 ? 0 : 65536);
+        const ssize_t n = read(STDIN_FILENO, room, bytes.Spare());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             bytes.clear();
             return false;
         }
         if (n == 0) return true;
-        bytes.append(buf.data(), static_cast<size_t>(n));
+        bytes.Commit(static_cast<size_t>(n));
     }
 }
 

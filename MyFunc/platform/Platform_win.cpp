@@ -1,8 +1,10 @@
 // The platform seam on Windows: wide-character Windows API only.
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,6 +42,27 @@ public:
 private:
     HANDLE h_;
 };
+
+// Reads h to its end into the bytes' room, straight from the system: a
+// pipe whose writer has closed it is at its end. False (and no bytes) on
+// any other failure.
+bool ReadToEnd(HANDLE h, Bytes& bytes) {
+    constexpr size_t kStep = 1 << 16;       // growth when the room is full
+    constexpr size_t kMostAsked = 1 << 24;  // ReadFile takes a DWORD
+    for (;;) {
+        char* const room = bytes.Room(bytes.Spare() > 0 ? 0 : kStep);
+        const auto ask =
+            static_cast<DWORD>(std::min(bytes.Spare(), kMostAsked));
+        DWORD got = 0;
+        if (!ReadFile(h, room, ask, &got, nullptr)) {
+            if (GetLastError() == ERROR_BROKEN_PIPE) return true;
+            bytes.clear();
+            return false;
+        }
+        if (got == 0) return true;
+        bytes.Commit(got);
+    }
+}
 
 EscProbe gEscProbe = nullptr;
 
@@ -154,27 +177,19 @@ bool IsPathSeparator(char16_t c) {
     return c == u'\\' || c == u'/' || c == u':';
 }
 
-bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
+bool ReadFileBytes(const std::u16string& fn, Bytes& bytes) {
     bytes.clear();
     if (!ValidName(fn)) return false;
     Handle h(CreateFileW(Wide(fn), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.ok()) return false;
+    // Read straight into the buffer; one byte of room beyond the size
+    // shows the end without growing it.
     LARGE_INTEGER size{};
     if (GetFileSizeEx(h.get(), &size) && size.QuadPart > 0)
-        bytes.reserve(static_cast<size_t>(size.QuadPart));
-    std::array<char, 65536> buf{};
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(h.get(), buf.data(), static_cast<DWORD>(buf.size()), &got,
-                      nullptr)) {
-            bytes.clear();
-            return false;
-        }
-        if (got == 0) return true;
-        bytes.append(buf.data(), got);
-    }
+        bytes.Room(static_cast<size_t>(size.QuadPart) + 1);
+    return ReadToEnd(h.get(), bytes);
 }
 
 std::u16string DecodeLegacy(std::string_view bytes) {
@@ -321,6 +336,17 @@ void AppendEncodedLegacy(std::u16string_view text, std::string& out) {
             ++i;
         }
     }
+}
+
+// The system converts each text with no set-up worth keeping.
+struct LegacyEncoder::CodePage {};
+
+LegacyEncoder::LegacyEncoder() : codePage_(std::make_unique<CodePage>()) {}
+
+LegacyEncoder::~LegacyEncoder() = default;
+
+void LegacyEncoder::Append(std::u16string_view text, std::string& out) {
+    AppendEncodedLegacy(text, out);
 }
 
 namespace {
@@ -504,7 +530,7 @@ bool IsTerminal(Stream stream) {
 
 // The handle is read as it is, never through the C runtime's text mode:
 // its bytes arrive unchanged (binary), CR LF included.
-bool ReadStandardInput(std::string& bytes) {
+bool ReadStandardInput(Bytes& bytes) {
     bytes.clear();
     const HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
     if (h == INVALID_HANDLE_VALUE) return false;
@@ -515,20 +541,8 @@ bool ReadStandardInput(std::string& bytes) {
     LARGE_INTEGER size{};
     if (GetFileType(h) == FILE_TYPE_DISK && GetFileSizeEx(h, &size) &&
         size.QuadPart > 0)
-        bytes.reserve(static_cast<size_t>(size.QuadPart) + 1);
-    std::array<char, 65536> buf{};
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(h, buf.data(), static_cast<DWORD>(buf.size()), &got,
-                      nullptr)) {
-            // A pipe whose writer has closed it is at its end.
-            if (GetLastError() == ERROR_BROKEN_PIPE) return true;
-            bytes.clear();
-            return false;
-        }
-        if (got == 0) return true;
-        bytes.append(buf.data(), got);
-    }
+        bytes.Room(static_cast<size_t>(size.QuadPart) + 1);
+    return ReadToEnd(h, bytes);
 }
 
 bool EscDown() {

@@ -15,6 +15,46 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
+#if defined(__SSE2__) || defined(_M_X64)
+// Narrowing a piece of 16, 8 or 4 units: packed to bytes (ASCII packs to
+// itself) and stored whole; returned is a bit for each unit, from the
+// lowest, set where the unit is not ASCII.
+// Each unit with its top bit set where the unit is not ASCII: 0x7F80 added
+// with saturation carries every unit from 0x80 up past 0x7FFF. Packed with
+// signed saturation, those units give bytes with the top bit set.
+__m128i OtherUnitsHigh(__m128i units) {
+    return _mm_adds_epu16(units, _mm_set1_epi16(0x7F80));
+}
+
+unsigned NarrowSixteen(const char16_t* units, char* out) {
+    const auto* p = reinterpret_cast<const __m128i*>(units);
+    const __m128i a = _mm_loadu_si128(p);
+    const __m128i b = _mm_loadu_si128(p + 1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_packs_epi16(OtherUnitsHigh(a), OtherUnitsHigh(b))));
+}
+
+unsigned NarrowEight(const char16_t* units, char* out) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, a));
+    const __m128i others = OtherUnitsHigh(a);
+    return static_cast<unsigned>(
+               _mm_movemask_epi8(_mm_packs_epi16(others, others))) &
+           0xFFu;
+}
+
+unsigned NarrowFour(const char16_t* units, char* out) {
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(units));
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(a, a));
+    std::memcpy(out, &bytes, 4);
+    const __m128i others = OtherUnitsHigh(a);
+    return static_cast<unsigned>(
+               _mm_movemask_epi8(_mm_packs_epi16(others, others))) &
+           0xFu;
+}
+#endif
+
 // Decodes one UTF-8 sequence at s[i]. Returns its length and sets cp, or
 // returns 0 when the bytes there are not a valid sequence (overlong forms,
 // encoded surrogates, values above U+10FFFF, truncation).
@@ -217,24 +257,32 @@ ByteOrderMark DetectByteOrderMark(std::string_view bytes) {
 std::size_t NarrowAscii(const char16_t* units, std::size_t n, char* out) {
     std::size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
-    // Sixteen units at a time: packed to bytes (ASCII packs to itself),
-    // stored whole, and cut at the first unit that is not ASCII.
-    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
-    const __m128i zero = _mm_setzero_si128();
+    // Sixteen units at a time, then the rest as one piece of 16, 8 or 4
+    // units that ends at n and overlaps units already copied (so nothing
+    // is read or written outside the units and bytes given); below 4
+    // units, one by one.
+    const auto last = [n](std::size_t at, unsigned others) {
+        return others != 0
+                   ? at + static_cast<std::size_t>(std::countr_zero(others))
+                   : n;
+    };
     while (n - i >= 16) {
-        const auto* p = reinterpret_cast<const __m128i*>(units + i);
-        const __m128i a = _mm_loadu_si128(p);
-        const __m128i b = _mm_loadu_si128(p + 1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_packus_epi16(a, b));
-        const __m128i ascii =
-            _mm_packs_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero),
-                            _mm_cmpeq_epi16(_mm_and_si128(b, high), zero));
-        const auto other =
-            static_cast<unsigned>(~_mm_movemask_epi8(ascii)) & 0xFFFFu;
-        if (other != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(other));
+        if (const unsigned others = NarrowSixteen(units + i, out + i))
+            return i + static_cast<std::size_t>(std::countr_zero(others));
         i += 16;
+    }
+    if (i == n) return n;
+    if (n >= 16)
+        return last(n - 16, NarrowSixteen(units + n - 16, out + n - 16));
+    if (n >= 8) {
+        if (const unsigned others = NarrowEight(units, out))
+            return static_cast<std::size_t>(std::countr_zero(others));
+        return last(n - 8, NarrowEight(units + n - 8, out + n - 8));
+    }
+    if (n >= 4) {
+        if (const unsigned others = NarrowFour(units, out))
+            return static_cast<std::size_t>(std::countr_zero(others));
+        return last(n - 4, NarrowFour(units + n - 4, out + n - 4));
     }
 #endif
     for (; i < n && units[i] < 0x80; ++i) out[i] = static_cast<char>(units[i]);

@@ -451,4 +451,98 @@ TEST(ReaderFile, LargeFileReadsAcrossBlocksIntoPresizedArrays) {
     }
 }
 
+// The arrays are reserved from a count of the lines' first two bytes. Lines
+// of a code alone make no entity, so each array keeps the room reserved
+// for it: in steps of 1000, so 1000 lines and 1001 show a count off by one
+// either way. The lines' lengths vary, so that their starts fall on every
+// place of the reader's blocks of bytes.
+TEST(ReaderFile, ArraysAreReservedByTheLinesFirstTwoBytes) {
+    using Capacity = size_t (*)(const TJGdata&);
+    const Capacity circles = [](const TJGdata& g) {
+        return g.EntCirc.capacity();
+    };
+    const Capacity arcs = [](const TJGdata& g) { return g.EntArc.capacity(); };
+    const Capacity texts = [](const TJGdata& g) {
+        return g.EntText.capacity();
+    };
+    const Capacity points = [](const TJGdata& g) {
+        return g.EntPnt.capacity();
+    };
+    const Capacity marks = [](const TJGdata& g) {
+        return g.EntMark.capacity();
+    };
+    const Capacity blocks = [](const TJGdata& g) {
+        return g.EntBlk.capacity();
+    };
+    const Capacity lines = [](const TJGdata& g) {
+        return g.EntLine.capacity();
+    };
+    const Capacity solids2 = [](const TJGdata& g) {
+        return g.EntSld2.capacity();
+    };
+    const Capacity solids4 = [](const TJGdata& g) {
+        return g.EntSld4.capacity();
+    };
+    const Capacity solidsC = [](const TJGdata& g) {
+        return g.EntSldC.capacity();
+    };
+    const Capacity solidsG = [](const TJGdata& g) {
+        return g.EntSldG.capacity();
+    };
+    struct Case {
+        std::string_view code;
+        std::vector<Capacity> arrays;  // reserved for each line of the code
+    };
+    const Case cases[] = {
+        {"ci", {circles, arcs}},
+        {"ch", {texts}},
+        {"c2", {texts}},
+        {"cs", {texts}},
+        {"pt", {points, marks}},
+        {"BL", {blocks}},
+        {"sl", {solids2, solids4}},
+        {"sc", {solidsC}},
+        {"sg", {solidsG}},
+        {"-", {lines}},
+        {"7", {lines}},
+        {".", {lines}},
+    };
+    for (const Case& c : cases) {
+        for (const size_t count : {size_t{1000}, size_t{1001}}) {
+            SCOPED_TRACE(std::string(c.code) + " x" + std::to_string(count));
+            std::string bytes;
+            for (size_t k = 0; k < count; ++k)
+                bytes +=
+                    std::string(c.code) + std::string(k % 37, ' ') + "\r\n";
+            bytes.pop_back();  // the last line without its line feed
+            TJGdata g;
+            g.ReadTempBytes(bytes);
+            EXPECT_EQ(g.EntN, 0);
+            const size_t reserved = count == 1000 ? 1000 : 2000;
+            for (const Capacity capacity : c.arrays)
+                EXPECT_EQ(capacity(g), reserved);
+            EXPECT_EQ(g.EntNo.capacity(), reserved);
+        }
+    }
+    // Lines that may make none: other codes, "ms" (a dimension's notice),
+    // "pl" (a curve's start), a code's first byte alone at the end.
+    TJGdata g;
+    g.ReadTempBytes("hq\r\nlg0\r\nms\r\npl\r\nc\r\ns\r\nXY 1 2 3 4\r\nc");
+    EXPECT_EQ(g.EntNo.capacity(), 0u);
+    EXPECT_EQ(g.EntText.capacity(), 0u);
+    // A dimension is counted where a "cs" follows an "ms": the fewer of
+    // the two.
+    for (const auto& [ms, cs] : {std::pair{1001, 1500}, std::pair{1500, 1001},
+                                 std::pair{1000, 1500}}) {
+        std::string bytes;
+        for (int k = 0; k < ms; ++k) bytes += "ms\r\n";
+        for (int k = 0; k < cs; ++k) bytes += "cs\r\n";
+        TJGdata dims;
+        dims.ReadTempBytes(bytes);
+        EXPECT_EQ(dims.EntDim.capacity(),
+                  std::min(ms, cs) > 1000 ? 2000u : 1000u);
+        EXPECT_EQ(dims.EntText.capacity(), 2000u);
+    }
+}
+
 }  // namespace

@@ -130,6 +130,42 @@ TEST(CodePage932, AsciiRunsAcrossTheEncodersBlocks) {
     }
 }
 
+// The decoder widens ASCII 16 bytes at a time and reads the rest
+// character by character: what stands anywhere among ASCII, near or at
+// the end, reads as it does alone.
+TEST(CodePage932, CharactersAmongAsciiReadAsAlone) {
+    if (!CodePage932()) GTEST_SKIP() << kNot932;
+    struct Middle {
+        std::string bytes;
+        std::u16string text;
+    };
+    const Middle middles[] = {
+        {"\x82\xA0", u"あ"},
+        {"\x8A\xBF\x8E\x9A\xB1", u"漢字ｱ"},
+        {"\x83\x5C", u"ソ"},  // an ASCII trail byte
+        {"\x81 ", u"・"},     // a pair that makes none
+        {std::string("\x81\0", 2), std::u16string(u"・\0", 2)},  // NUL stays
+        {"\xA0\xFF", u"\uF8F0\uF8F3"},
+    };
+    for (const size_t before : {0, 1, 15, 16, 17, 31, 32, 33}) {
+        for (const size_t after : {0, 1, 14, 15, 16, 17, 40}) {
+            for (const Middle& m : middles) {
+                const std::string bytes = std::string(before, 'x') + m.bytes +
+                                          std::string(after, 'y');
+                const std::u16string text = std::u16string(before, u'x') +
+                                            m.text +
+                                            std::u16string(after, u'y');
+                EXPECT_EQ(plat::DecodeLegacy(bytes), text)
+                    << before << " " << after << " " << m.bytes;
+            }
+        }
+        // A lead byte alone at the very end.
+        EXPECT_EQ(plat::DecodeLegacy(std::string(before, 'x') + "\x82"),
+                  std::u16string(before, u'x') + u"・")
+            << before;
+    }
+}
+
 // FNV-1a over 16-bit values: any change of any value changes it.
 class Fingerprint {
 public:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
@@ -255,6 +256,63 @@ TEST_F(Files, UnreadableFilesReadAsNothing) {
         EXPECT_FALSE(c.ok);
         EXPECT_TRUE(c.text.empty());
     }
+}
+
+TEST_F(Files, ReadFileBytesReadsWholeFilesOfEverySize) {
+    // Empty, one byte, around the reading step, and several steps long.
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{65535},
+                              size_t{65536}, size_t{65537}, size_t{300001}}) {
+        std::string bytes(size, '\0');
+        for (size_t k = 0; k < size; ++k)
+            bytes[k] = static_cast<char>((k * 7 + k / 251) & 0xFF);
+        Write("f.bin", bytes);
+        plat::Bytes read;
+        ASSERT_TRUE(plat::ReadFileBytes(Path("f.bin"), read)) << size;
+        EXPECT_EQ(read.view(), bytes) << size;
+        std::string asString = "left over";
+        ASSERT_TRUE(plat::ReadFileBytes(Path("f.bin"), asString)) << size;
+        EXPECT_EQ(asString, bytes) << size;
+    }
+    // What could not be read leaves nothing of what was held before.
+    for (const std::u16string& fn : {Path("missing.txt"), dir_.u16string()}) {
+        plat::Bytes read;
+        ASSERT_TRUE(plat::ReadFileBytes(Path("f.bin"), read));
+        EXPECT_FALSE(plat::ReadFileBytes(fn, read));
+        EXPECT_TRUE(read.empty());
+        std::string asString = "left over";
+        EXPECT_FALSE(plat::ReadFileBytes(fn, asString));
+        EXPECT_TRUE(asString.empty());
+    }
+}
+
+TEST(Bytes, GrowsKeepingItsBytesAndMovesWhole) {
+    plat::Bytes b;
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(b.view(), "");
+    // Written a piece at a time, as a pipe is read: every growth keeps
+    // what was written before.
+    std::string expected;
+    for (int piece = 0; piece < 40; ++piece) {
+        const std::string text(static_cast<size_t>(piece * 37 + 1),
+                               static_cast<char>('a' + piece % 26));
+        char* room = b.Room(text.size());
+        ASSERT_GE(b.Spare(), text.size());
+        std::memcpy(room, text.data(), text.size());
+        b.Commit(text.size());
+        expected += text;
+        ASSERT_EQ(b.view(), expected) << piece;
+    }
+    plat::Bytes moved(std::move(b));
+    EXPECT_EQ(moved.view(), expected);
+    EXPECT_TRUE(b.empty());  // NOLINT(bugprone-use-after-move): it is empty
+    EXPECT_EQ(b.Spare(), 0u);
+    b = std::move(moved);
+    EXPECT_EQ(std::string_view(b), expected);
+    EXPECT_TRUE(moved.empty());  // NOLINT(bugprone-use-after-move)
+    const size_t room = b.Spare() + b.size();
+    b.clear();
+    EXPECT_TRUE(b.empty());
+    EXPECT_EQ(b.Spare(), room);  // kept for the next bytes
 }
 
 TEST_F(Files, WriteFileReplaceWritesAndReplaces) {

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace plat {
 
@@ -33,8 +36,72 @@ bool RemoveFile(const std::u16string& fn);
 // Whether c separates a path's folders (and, on Windows, its drive).
 bool IsPathSeparator(char16_t c);
 
-// Reads a whole file's bytes; false when it cannot be opened or read.
-bool ReadFileBytes(const std::u16string& fn, std::string& bytes);
+// Bytes held without being zero-filled first: a file or standard input
+// read whole, an answer's block as it is written. A std::string fills every
+// byte it grows by before the bytes are written over it, once more for
+// every byte of a large file; this buffer is allocated and then written.
+// Movable, not copyable: it holds a file of many megabytes, which nobody
+// means to copy.
+class Bytes {
+public:
+    Bytes() = default;
+    Bytes(Bytes&& other) noexcept
+        : data_(std::move(other.data_)),
+          size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    Bytes& operator=(Bytes&& other) noexcept {
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        return *this;
+    }
+    Bytes(const Bytes&) = delete;
+    Bytes& operator=(const Bytes&) = delete;
+
+    const char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::string_view view() const { return {data_.get(), size_}; }
+    operator std::string_view() const { return view(); }
+
+    // Room for at least `more` bytes after those held, not filled: where
+    // it begins. What is written there is kept by Commit. The first room
+    // asked for is allocated as asked (a file's size); later growth is by
+    // half the capacity at least, so that reading a pipe copies little.
+    char* Room(std::size_t more) {
+        if (capacity_ - size_ < more) {
+            const std::size_t least = size_ + more;
+            const std::size_t half = capacity_ + capacity_ / 2;
+            const std::size_t grown = least > half ? least : half;
+            std::unique_ptr<char[]> bigger(new char[grown]);
+            if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
+            data_ = std::move(bigger);
+            capacity_ = grown;
+        }
+        return data_.get() + size_;
+    }
+    // Keeps `n` bytes written at Room: n is at most the room asked for.
+    void Commit(std::size_t n) { size_ += n; }
+    // The room left after the bytes held.
+    std::size_t Spare() const { return capacity_ - size_; }
+    // Drops the bytes; their memory stays for the next ones.
+    void clear() { size_ = 0; }
+
+private:
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Reads a whole file's bytes; false (and no bytes) when it cannot be
+// opened or read.
+bool ReadFileBytes(const std::u16string& fn, Bytes& bytes);
+inline bool ReadFileBytes(const std::u16string& fn, std::string& bytes) {
+    Bytes read;
+    const bool ok = ReadFileBytes(fn, read);
+    bytes.assign(read.view());
+    return ok;
+}
 
 // Bytes handed over a block at a time, so that a large output never has
 // to be held whole. A producer passes its blocks in order to the sink and
@@ -133,8 +200,15 @@ bool PipeClosed();
 // it, so that what only a watching person needs (progress) may go there.
 bool IsTerminal(Stream stream);
 // Reads standard input to its end, its bytes unchanged (no line-end or
-// code-page conversion on any system); false when it cannot be read.
-bool ReadStandardInput(std::string& bytes);
+// code-page conversion on any system); false (and no bytes) when it cannot
+// be read.
+bool ReadStandardInput(Bytes& bytes);
+inline bool ReadStandardInput(std::string& bytes) {
+    Bytes read;
+    const bool ok = ReadStandardInput(read);
+    bytes.assign(read.view());
+    return ok;
+}
 
 // Whether the user asks to abandon the run now: the Esc key held down
 // (Windows), or an interrupt (Ctrl-C) received since CatchInterrupt.

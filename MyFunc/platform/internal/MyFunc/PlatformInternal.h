@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,6 +24,23 @@ void SetExecutablePathProbe(ExecutablePathProbe probe);
 // state.
 using EscProbe = bool (*)();
 void SetEscProbe(EscProbe probe);
+
+// The legacy code page's encoder, looked up once for many texts: an
+// answer is encoded a line at a time, and finding the code page (the
+// environment, a converter) for each line would cost more than its bytes.
+class LegacyEncoder {
+public:
+    LegacyEncoder();
+    ~LegacyEncoder();
+    LegacyEncoder(const LegacyEncoder&) = delete;
+    LegacyEncoder& operator=(const LegacyEncoder&) = delete;
+    // Appends text as AppendEncodedLegacy does.
+    void Append(std::u16string_view text, std::string& out);
+
+private:
+    struct CodePage;
+    std::unique_ptr<CodePage> codePage_;
+};
 
 // A stretch of memory: `bytes` bytes from `begin`.
 struct MemoryRange {
