@@ -159,7 +159,7 @@ void TJGdata::S_Font(std::u16string_view fnt) {
     if (!w_FlgFont && jww::SameUnits(name, w_Font)) return;
     w_Font = name;
     w_FlgFont = false;
-    constexpr std::u16string_view kWord = u"cn\"$";
+    static constexpr std::u16string_view kWord = u"cn\"$";
     SendWritten(jww::Line(kWord.size() + w_Font.size(), [this](char16_t* p) {
         return jww::Put(jww::Put(p, kWord), w_Font);
     }));
