@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "JwwGaibu/CommandRules.h"
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
 
@@ -73,11 +74,12 @@ void Tell(TJwwProgress* progress, int64_t done, int64_t total) {
 // an arc.
 void SendLineAttributes(TJGdata& w, const TJwwEntAttr& att, int32_t a1,
                         int32_t a2, int32_t a3, int32_t a4, int32_t a5) {
-    w.S_LGrp(PickLayer(a1, att.LGrp));
-    w.S_Lay(PickLayer(a2, att.Lay));
-    w.S_Col(Pick(a3, att.Col), 0);
-    w.S_Ltp(Pick(a4, att.Ltp), 0);
-    w.S_Wid(Pick(a5, att.Wid));
+    using Send = jww::SendIfChanged;
+    Send::LGrp(w, PickLayer(a1, att.LGrp));
+    Send::Lay(w, PickLayer(a2, att.Lay));
+    Send::Col(w, Pick(a3, att.Col));
+    Send::Ltp(w, Pick(a4, att.Ltp));
+    Send::Wid(w, Pick(a5, att.Wid));
 }
 
 }  // namespace
@@ -121,7 +123,7 @@ void TJGdata::S_EntLine(int32_t no, int32_t a1, int32_t a2, int32_t a3,
     const TJwwEntLine* r = At(EntLine, EntLineN, no);
     if (r == nullptr) return;
     SendLineAttributes(*this, r->att, a1, a2, a3, a4, a5);
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Line(r->x1, r->y1, r->x2, r->y2);
 }
 
@@ -137,7 +139,7 @@ void TJGdata::S_EntPLine(int32_t no, int32_t p, int32_t& k, int32_t a1,
         S_PLineStart();
         k = r->CrvNo;
     }
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Line(r->x1, r->y1, r->x2, r->y2);
     const TJwwEntLine* next = p < EntN ? LineAt(*this, p + 1) : nullptr;
     if (k > 0 && next != nullptr && next->CrvNo == k) return;
@@ -150,7 +152,7 @@ void TJGdata::S_EntCirc(int32_t no, int32_t a1, int32_t a2, int32_t a3,
     const TJwwEntCircle* r = At(EntCirc, EntCircN, no);
     if (r == nullptr) return;
     SendLineAttributes(*this, r->att, a1, a2, a3, a4, a5);
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Circle(r->cx, r->cy, r->cr);
 }
 
@@ -159,7 +161,7 @@ void TJGdata::S_EntArc(int32_t no, int32_t a1, int32_t a2, int32_t a3,
     const TJwwEntArc* r = At(EntArc, EntArcN, no);
     if (r == nullptr) return;
     SendLineAttributes(*this, r->att, a1, a2, a3, a4, a5);
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Arc(r->cx, r->cy, r->cr, r->sa, r->ea, r->he, r->ka);
 }
 
@@ -169,11 +171,11 @@ namespace {
 // override the free kind 0 with its own sizes and that colour.
 void SendTextStyle(TJGdata& w, const TJwwEntText& t, int32_t a6, int32_t a7) {
     if (a6 == -1)
-        w.S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+        jww::SendIfChanged::Mjs(w, t.cn, t.mw, t.mh, t.md, t.att.Col);
     else
-        w.S_Mjs(0, t.mw, t.mh, t.md, a6, 0);
-    w.S_Mbs(Pick(a7, t.cc));
-    w.S_Font(t.fo);
+        jww::SendIfChanged::Mjs(w, 0, t.mw, t.mh, t.md, a6);
+    jww::SendIfChanged::Mbs(w, Pick(a7, t.cc));
+    jww::SendIfChanged::Font(w, t.fo);
 }
 
 }  // namespace
@@ -182,10 +184,10 @@ void TJGdata::S_EntText(int32_t no, int32_t a1, int32_t a2, int32_t a6,
                         int32_t a7) {
     const TJwwEntText* r = At(EntText, EntTextN, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
     SendTextStyle(*this, *r, a6, a7);
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Text(r->no, r->x1, r->y1, r->x2, r->y2, r->st);
 }
 
@@ -193,11 +195,11 @@ void TJGdata::S_EntPnt(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                        int32_t a5) {
     const TJwwEntPnt* r = At(EntPnt, EntPntN, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
     S_PCol(Pick(a3, r->att.Col), 0);
-    S_Wid(Pick(a5, r->att.Wid));
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Wid(*this, Pick(a5, r->att.Wid));
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Ten(r->px, r->py);
 }
 
@@ -205,11 +207,11 @@ void TJGdata::S_EntMark(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a5) {
     const TJwwEntMark* r = At(EntMark, EntMarkN, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
     S_PCol(Pick(a3, r->att.Col), 0);
-    S_Wid(Pick(a5, r->att.Wid));
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Wid(*this, Pick(a5, r->att.Wid));
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Mark(r->px, r->py, r->bai, r->ang, r->cod);
 }
 
@@ -219,13 +221,13 @@ void TJGdata::S_EntDim(int32_t no, int32_t a1, int32_t a2, int32_t a3,
     if (r == nullptr) return;
     // Layers from the dimension's own attributes, line attributes from its
     // line part, text style from its text part.
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
-    S_Col(Pick(a3, r->lin.att.Col), 0);
-    S_Ltp(Pick(a4, r->lin.att.Ltp), 0);
-    S_Wid(Pick(a5, r->lin.att.Wid));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::Col(*this, Pick(a3, r->lin.att.Col));
+    jww::SendIfChanged::Ltp(*this, Pick(a4, r->lin.att.Ltp));
+    jww::SendIfChanged::Wid(*this, Pick(a5, r->lin.att.Wid));
     SendTextStyle(*this, r->txt, a6, a7);
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Dim(r->lin.x1, r->lin.y1, r->lin.x2, r->lin.y2, r->txt.x1, r->txt.y1,
           r->txt.x2, r->txt.y2, r->txt.st);
 }
@@ -254,11 +256,11 @@ void TJGdata::S_EntSld2(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a8, int32_t a5) {
     const TJwwEntSld2* r = At(EntSld2, EntSld2N, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
     SendSolidColour(*this, r->att, r->Color, a3, a8);
-    S_Wid(Pick(a5, r->att.Wid));
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Wid(*this, Pick(a5, r->att.Wid));
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Solid2(r->x1, r->y1, r->x2, r->y2);
 }
 
@@ -266,10 +268,10 @@ void TJGdata::S_EntSld3(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a8) {
     const TJwwEntSld3* r = At(EntSld3, EntSld3N, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
     SendSolidColour(*this, r->att, r->Color, a3, a8);
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Solid3(r->x1, r->y1, r->x2, r->y2, r->x3, r->y3);
 }
 
@@ -277,10 +279,10 @@ void TJGdata::S_EntSld4(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a8) {
     const TJwwEntSld4* r = At(EntSld4, EntSld4N, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
     SendSolidColour(*this, r->att, r->Color, a3, a8);
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_Solid4(r->x1, r->y1, r->x2, r->y2, r->x3, r->y3, r->x4, r->y4);
 }
 
@@ -288,10 +290,10 @@ void TJGdata::S_EntSldC(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a8) {
     const TJwwEntSldC* r = At(EntSldC, EntSldCN, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
     SendSolidColour(*this, r->att, r->Color, a3, a8);
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_SolidC(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->fl);
 }
 
@@ -299,11 +301,11 @@ void TJGdata::S_EntSldE(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a8, int32_t a5) {
     const TJwwEntSldC* r = At(EntSldE, EntSldEN, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
     SendSolidColour(*this, r->att, r->Color, a3, a8);
-    S_Wid(Pick(a5, r->att.Wid));
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Wid(*this, Pick(a5, r->att.Wid));
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_SolidD(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->fl);
 }
 
@@ -311,10 +313,10 @@ void TJGdata::S_EntSldO(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a8) {
     const TJwwEntSldD* r = At(EntSldO, EntSldON, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
     SendSolidColour(*this, r->att, r->Color, a3, a8);
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_SolidO(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->ri);
 }
 
@@ -322,10 +324,10 @@ void TJGdata::S_EntSldG(int32_t no, int32_t a1, int32_t a2, int32_t a3,
                         int32_t a8) {
     const TJwwEntSldD* r = At(EntSldG, EntSldGN, no);
     if (r == nullptr) return;
-    S_LGrp(PickLayer(a1, r->att.LGrp));
-    S_Lay(PickLayer(a2, r->att.Lay));
+    jww::SendIfChanged::LGrp(*this, PickLayer(a1, r->att.LGrp));
+    jww::SendIfChanged::Lay(*this, PickLayer(a2, r->att.Lay));
     SendSolidColour(*this, r->att, r->Color, a3, a8);
-    S_Attr(r->att.Attr);
+    jww::SendIfChanged::Attr(*this, r->att.Attr);
     S_SolidG(r->cx, r->cy, r->cr, r->he, r->ka, r->sa, r->da, r->ri);
 }
 

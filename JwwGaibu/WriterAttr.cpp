@@ -2,7 +2,6 @@
 // its force flag is set; tool numbering of colours and line types.
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "JwwGaibu/CommandRules.h"
@@ -16,18 +15,10 @@ namespace {
 // be written, and then the value is remembered and the force flag cleared.
 template <class T>
 bool TakeIfChanged(bool& force, T& lastSent, const T& value) {
-    if (!force && value == lastSent) return false;
+    if (!jww::Sends(force, lastSent, value)) return false;
     lastSent = value;
     force = false;
     return true;
-}
-
-// Whether two texts hold the same units: compared as bytes, which is all
-// an equality needs.
-bool SameUnits(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           (a.empty() ||
-            std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 // Word + upper-case hexadecimal of the value taken as unsigned 32 bits.
@@ -42,12 +33,6 @@ std::u16string HexLine(std::u16string_view word, int32_t value) {
     } while (v != 0);
     std::u16string line(word);
     while (n > 0) line += digits[--n];
-    return line;
-}
-
-std::u16string IntLine(std::u16string_view word, int32_t value) {
-    std::u16string line(word);
-    jww::AppendIntText(line, value);
     return line;
 }
 
@@ -96,7 +81,7 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
 }
 
 void TJGdata::S_LGrp(int32_t lgrp) {
-    if (lgrp < 0 || lgrp > 15)
+    if (!jww::IsLayer(lgrp))
         Mistake(TJwwWriteMistake::LayerOutOfRange, u"S_LGrp", lgrp, u"");
     if (!TakeIfChanged(w_FlgLGrp, w_LGrp, lgrp)) return;
     SendLine(HexLine(u"lg", lgrp));
@@ -104,7 +89,7 @@ void TJGdata::S_LGrp(int32_t lgrp) {
 }
 
 void TJGdata::S_Lay(int32_t lay) {
-    if (lay < 0 || lay > 15)
+    if (!jww::IsLayer(lay))
         Mistake(TJwwWriteMistake::LayerOutOfRange, u"S_Lay", lay, u"");
     if (TakeIfChanged(w_FlgLay, w_Lay, lay)) {
         SendLine(HexLine(u"ly", lay));
@@ -114,14 +99,14 @@ void TJGdata::S_Lay(int32_t lay) {
 void TJGdata::S_Col(int32_t col, int32_t mode) {
     if (mode == 1) col = GetColNo(col);
     if (!TakeIfChanged(w_FlgCol, w_Col, col)) return;
-    SendLine(IntLine(u"lc", col));
+    SendWritten(jww::WordAndInt(u"lc", col));
     w_FlgSCol = false;
 }
 
 void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
     if (mode == 1) ltp = GetLtpNo(ltp);
     if (TakeIfChanged(w_FlgLtp, w_Ltp, ltp)) {
-        SendLine(IntLine(u"lt", ltp));
+        SendWritten(jww::WordAndInt(u"lt", ltp));
     }
 }
 
@@ -129,7 +114,7 @@ void TJGdata::S_Wid(int32_t wid) {
     if (!WidF) return;  // the host's file had no widths: send none either
     wid = jww::LineWidth(wid, CurWid);
     if (TakeIfChanged(w_FlgWid, w_Wid, wid)) {
-        SendLine(IntLine(u"lw", wid));
+        SendWritten(jww::WordAndInt(u"lw", wid));
     }
 }
 
@@ -139,9 +124,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
     const jww::TextKindChoice k =
         jww::TextKindOrCurrent({mjs, mw, mh, md, col}, *this);
     mjs = k.mjs, mw = k.mw, mh = k.mh, md = k.md, col = k.col;
-    const bool freeSizeChanged = mjs == 0 && (mw != w_MjsW || mh != w_MjsH ||
-                                              md != w_MjsD || col != w_MjsC);
-    if (!w_FlgMjs && mjs == w_Mjs && !freeSizeChanged) return;
+    if (!jww::SendIfChanged::MjsSends(*this, k)) return;
 
     if (mjs == 0) {
         const auto numbers = jww::Numbers(u"cn0", mw, mh, md);
@@ -156,7 +139,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
     } else {
         // 1-10 name a text kind; a kind still out of range (the host's own
         // current one) is passed on as it came.
-        SendLine(IntLine(u"cn", mjs));
+        SendWritten(jww::WordAndInt(u"cn", mjs));
     }
     w_Mjs = mjs;
     w_FlgMjs = false;
@@ -165,7 +148,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col,
 void TJGdata::S_Mbs(int32_t mbs) {
     mbs = jww::TextBase(mbs);
     if (TakeIfChanged(w_FlgMbs, w_Mbs, mbs)) {
-        SendLine(IntLine(u"cc", mbs));
+        SendWritten(jww::WordAndInt(u"cc", mbs));
     }
 }
 
@@ -173,10 +156,10 @@ void TJGdata::S_Font(std::u16string_view fnt) {
     // Looked at in place: the usual call repeats the font last sent.
     const std::u16string_view name = jww::FontOrCurrent(fnt, CurFont);
     if (name.empty()) Mistake(TJwwWriteMistake::EmptyFont, u"S_Font", 0, fnt);
-    if (!w_FlgFont && SameUnits(name, w_Font)) return;
+    if (!w_FlgFont && jww::SameUnits(name, w_Font)) return;
     w_Font = name;
     w_FlgFont = false;
-    constexpr std::u16string_view kWord = u"cn\"$";
+    static constexpr std::u16string_view kWord = u"cn\"$";
     SendWritten(jww::Line(kWord.size() + w_Font.size(), [this](char16_t* p) {
         return jww::Put(jww::Put(p, kWord), w_Font);
     }));
@@ -185,7 +168,7 @@ void TJGdata::S_Font(std::u16string_view fnt) {
 void TJGdata::S_PCol(int32_t col, int32_t mode) {
     if (mode == 1) col = GetColNo(col);
     if (TakeIfChanged(w_FlgPCol, w_PtCol, col)) {
-        SendLine(IntLine(u"pn", col));
+        SendWritten(jww::WordAndInt(u"pn", col));
     }
 }
 
@@ -194,7 +177,7 @@ void TJGdata::S_SCol(int32_t col) {
     // A solid colour is line colour 10 with its RGB value, so it is also
     // sent whenever the line colour state is not already 10.
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
-    SendLine(IntLine(u"lc10 ", col));
+    SendWritten(jww::WordAndInt(u"lc10 ", col));
     w_SlCol = col;
     w_FlgSCol = false;
     w_Col = 10;

@@ -59,13 +59,20 @@ struct Word {
 };
 
 // The most units of an int's text, a space before it included.
-inline constexpr size_t kSpacedIntMost = 12;
+inline constexpr size_t kSpacedIntMost = 1 + kIntTextMax;
 
 // Puts a space and IntToText(v) at p, and returns their end.
 inline char16_t* PutSpacedInt(char16_t* p, int32_t v) {
-    std::u16string text(1, u' ');
-    AppendIntText(text, v);
-    return jww::Put(p, text);
+    *p++ = u' ';
+    return WriteIntText(p, v);
+}
+
+// The word, then IntToText(v) right after it: a command line for
+// TJGdata::SendWritten.
+inline auto WordAndInt(std::u16string_view word, int32_t v) {
+    return Line(word.size() + kIntTextMax, [word, v](char16_t* p) {
+        return WriteIntText(Put(p, word), v);
+    });
 }
 
 // The word (may be empty), then each number after one space: a command

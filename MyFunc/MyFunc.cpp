@@ -61,16 +61,6 @@ int32_t ReadDec(std::u16string_view s, size_t i, bool negative) {
     return static_cast<int32_t>(negative ? 0u - v : v);
 }
 
-// Appends ASCII text as UTF-16 code units.
-void AppendAscii(std::u16string& out, const char* first, const char* last) {
-    // Widened in place: append(first, last) would build a temporary
-    // string of the other character type first.
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(last - first));
-    for (char16_t* p = out.data() + at; first != last; ++first, ++p)
-        *p = *first;
-}
-
 // The significant digits and decimal exponent of |v| rounded to 15
 // digits: |v| = 0.d1...dn x 10^E, trailing zeros dropped.
 struct Digits15 {
@@ -446,9 +436,15 @@ std::u16string IntToText(int32_t v) {
 }
 
 void jww::AppendIntText(std::u16string& out, int32_t v) {
-    std::array<char, 16> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-    AppendAscii(out, buf.data(), res.ptr);
+    char16_t text[kIntTextMax];
+    out.append(text, WriteIntText(text, v));
+}
+
+char16_t* jww::WriteIntText(char16_t* p, int32_t v) {
+    char digits[kIntTextMax];
+    const char* end = std::to_chars(digits, digits + kIntTextMax, v).ptr;
+    for (const char* d = digits; d != end; ++d) *p++ = static_cast<char16_t>(*d);
+    return p;
 }
 
 namespace {

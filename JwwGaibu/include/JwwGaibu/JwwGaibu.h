@@ -509,6 +509,7 @@ public:
 namespace jww {
 struct ReadRules;          // the reader's line rules (Reader.cpp)
 struct WriterStateAccess;  // the layer's own tests reach the writer state
+struct SendIfChanged;      // attribute commands skipped inline (CommandRules.h)
 }  // namespace jww
 
 /// The drawing container, the reader of the host's exchange file and the
@@ -541,6 +542,7 @@ struct WriterStateAccess;  // the layer's own tests reach the writer state
 class TJGdata {
     friend struct jww::ReadRules;
     friend struct jww::WriterStateAccess;
+    friend struct jww::SendIfChanged;
 
 private:
     // Writer state: while reading, the attributes in force for the next

@@ -92,6 +92,11 @@ inline constexpr size_t kFloatTextMax = 32;
 char16_t* WriteFloatText(char16_t* p, double v);
 /// Appends IntToText(v) to `out` without a temporary.
 void AppendIntText(std::u16string& out, int32_t v);
+/// The most units IntToText ever writes (`-2147483648`).
+inline constexpr size_t kIntTextMax = 11;
+/// Writes IntToText(v) at p, which has room for kIntTextMax units, and
+/// returns its end.
+char16_t* WriteIntText(char16_t* p, int32_t v);
 
 /// @name Writing a file whole or not at all
 /// A new file renamed over `fn`; where its folder takes no new file, `fn`

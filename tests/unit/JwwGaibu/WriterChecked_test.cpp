@@ -115,6 +115,26 @@ const std::vector<CheckedCase>& Cases() {
          true,
          [](TJGdata& g) { g.S_Font(u"<>"); },
          {{M::EmptyFont, u"S_Font", 0, u"<>", 1}}},
+        // Re-emission skips an attribute command that would send nothing,
+        // but never one that reports: each entity is reported.
+        {"re-emitted entities on layer group 16, twice",
+         "ci 1 2 3\r\nci 4 5 6\r\n",
+         true,
+         [](TJGdata& g) {
+             for (TJwwEntCircle& c : g.EntCirc) c.att.LGrp = 16;
+             g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+         },
+         {{M::LayerOutOfRange, u"S_LGrp", 16, u"", 1},
+          {M::LayerOutOfRange, u"S_LGrp", 16, u"", 6}}},
+        {"re-emitted texts in <> without a current one, twice",
+         "ch 0 0 1 0 a\r\nch 0 0 1 0 b\r\n",
+         true,
+         [](TJGdata& g) {
+             for (TJwwEntText& t : g.EntText) t.fo = u"<>";
+             g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, -1);
+         },
+         {{M::EmptyFont, u"S_Font", 0, u"<>", 5},
+          {M::EmptyFont, u"S_Font", 0, u"<>", 7}}},
         {"empty font, the host's current one",
          "cn\"$<ＭＳ 明朝>\r\n",
          true,

@@ -86,6 +86,8 @@ TEST(IntToText, WritesPlainDecimal) {
         {7, u"7"},
         {-16, u"-16"},
         {1000, u"1000"},
+        {-9, u"-9"},
+        {10, u"10"},
         {2147483647, u"2147483647"},
         {-2147483647 - 1, u"-2147483648"},
     };
@@ -94,6 +96,13 @@ TEST(IntToText, WritesPlainDecimal) {
         std::u16string out = u"x";
         jww::AppendIntText(out, c.value);
         EXPECT_EQ(out, u"x" + c.text);
+        // Written in place: exactly its units, within kIntTextMax.
+        std::u16string room(jww::kIntTextMax + 1, u'#');
+        const char16_t* end = jww::WriteIntText(room.data(), c.value);
+        EXPECT_EQ(room.substr(0, static_cast<size_t>(end - room.data())),
+                  c.text);
+        EXPECT_EQ(room.substr(c.text.size()),
+                  std::u16string(room.size() - c.text.size(), u'#'));
         EXPECT_EQ(TextToInt(c.text), c.value);
     }
 }
