@@ -196,7 +196,10 @@ bool TBasePointSet::ServeAnyCells(int32_t k) {
         return true;
     }
     Cells c;
-    const bool one = CellsAround(x, c.x0, c.x1) & CellsAround(y, c.y0, c.y1);
+    // Both axes' cells are needed, whichever touches one cell only.
+    const bool oneX = CellsAround(x, c.x0, c.x1);
+    const bool oneY = CellsAround(y, c.y0, c.y1);
+    const bool one = oneX && oneY;
     size_t end = 0;
     if (Near(c, x, y, end)) return false;
     ++served_;
