@@ -1141,9 +1141,16 @@ constexpr RuleIndex kRuleIndex = BuildRuleIndex();
 const Rule* PickRule(const LineTokens& t) {
     const std::u16string_view t0 = t.First();
     const size_t n = t0.size();
-    size_t a = n > 0 ? t0[0] : 0;
-    size_t b = n > 1 ? t0[1] : 0;
-    if ((a | b) >= kUnitSlots) {
+    // The first two units side by side, the first lowest (one load where
+    // the machine can): both are ASCII when no bit above 7F is set.
+    uint32_t units = 0;
+    if (n > 1)
+        units = uint32_t{t0[0]} | uint32_t{t0[1]} << 16;
+    else if (n > 0)
+        units = t0[0];
+    size_t a = units & 0xFFFF;
+    size_t b = units >> 16;
+    if ((units & 0xFF80FF80) != 0) [[unlikely]] {
         a = UnitSlot(static_cast<char16_t>(a));
         b = UnitSlot(static_cast<char16_t>(b));
     }
