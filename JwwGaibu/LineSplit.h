@@ -135,8 +135,11 @@ template <ScanWith W>
         // holds none).
         uint64_t spaces =
             (w.stops.spaces >> (i - w.base)) & ((ends & (0 - ends)) - 1);
-        if ((spaces & ((spaces << 1) | (start == i))) == 0 && tok <= roomy) {
-            // Every space follows a token and no token is dropped.
+        // No space at i or after a space: then every space follows a token
+        // (a space at i that ends a token of the window before takes the
+        // slower path, which knows).
+        if ((spaces & ((spaces << 1) | 1)) == 0 && tok <= roomy) {
+            // No token is empty and none is dropped.
             for (; spaces != 0; spaces &= spaces - 1) {
                 const std::size_t at =
                     i + static_cast<unsigned>(std::countr_zero(spaces));
@@ -171,7 +174,9 @@ template <ScanWith W>
         i = e + 1;
     }
     r.end = e;
-    if (stop != kLineEnd) {
+    if (stop == kLineEnd) {
+        *tok = {s + start, e - start};
+    } else {
         // Quoted or dropped: the line ends at the next CR, LF or NUL, the
         // first of the end stops after e that is one.
         std::size_t o = e;
@@ -184,12 +189,13 @@ template <ScanWith W>
                 continue;
             }
             r.end = o + static_cast<unsigned>(std::countr_zero(rest));
-            if (stopAt(r.end) == kLineEnd) break;
+            // A CR first: the host ends its lines with CR LF.
+            if (r.end >= n || s[r.end] == u'\r' ||
+                kStopOf[s[r.end] & 63] == kLineEnd)
+                break;
             rest &= rest - 1;
         }
-    }
-    switch (stop) {
-        case kQuote:
+        if (stop == kQuote) {
             // The rest of the line joins the token, the mark itself not.
             if (e == start) {
                 *tok = {s + e + 1, r.end - e - 1};
@@ -199,15 +205,9 @@ template <ScanWith W>
                 joined.append(s + e + 1, r.end - e - 1);
                 *tok = {joined.data(), joined.size()};
             }
-            break;
-        case kEquals:
+        } else if (stop == kEquals) {
             *tok = {s + start, r.end - start};
-            break;
-        case kDropped:
-            break;
-        default:  // the line's end
-            *tok = {s + start, e - start};
-            break;
+        }  // dropped: the last token is full
     }
     r.count = static_cast<int>(tok - tokens) + 1;
     window_ = w;

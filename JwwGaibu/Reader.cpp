@@ -109,11 +109,12 @@ public:
     int OutOfRangeToken() const { return outOfRange_; }
     int DigitsIgnoredToken() const { return digitsIgnored_; }
     // Where token k begins in its line (the text it was read from), in
-    // code units.
+    // code units. A joined token runs to the line's end, one mark shorter
+    // than the text it was joined from.
     size_t Offset(int k, std::u16string_view line) const {
         if (k >= count_) return line.size();
         const char16_t* p = tok_[k].p;
-        if (p == joined_.data()) return joinedAt_;
+        if (p == joined_.data()) return line.size() - tok_[k].n - 1;
         return static_cast<size_t>(p - line.data());
     }
     // An empty line, a line of spaces, a lone double quote mark.
@@ -124,7 +125,6 @@ private:
                                         size_t pos) {
         const jww::LineSplit split = splitter.Split(pos, tok_, joined_);
         count_ = split.count;
-        joinedAt_ = split.joinedAt;
         return split.end;
     }
     static std::u16string_view Sub(std::u16string_view s, size_t from,
@@ -170,7 +170,6 @@ private:
     int count_ = 0;
     std::u16string joined_;
     bool watch_;
-    size_t joinedAt_ = 0;  // where the joined token begins in its line
     mutable std::vector<int> unreadable_;
     mutable int outOfRange_ = -1;
     mutable int digitsIgnored_ = -1;
@@ -1142,9 +1141,16 @@ constexpr RuleIndex kRuleIndex = BuildRuleIndex();
 const Rule* PickRule(const LineTokens& t) {
     const std::u16string_view t0 = t.First();
     const size_t n = t0.size();
-    size_t a = n > 0 ? t0[0] : 0;
-    size_t b = n > 1 ? t0[1] : 0;
-    if ((a | b) >= kUnitSlots) {
+    // The first two units side by side, the first lowest (one load where
+    // the machine can): both are ASCII when no bit above 7F is set.
+    uint32_t units = 0;
+    if (n > 1)
+        units = uint32_t{t0[0]} | uint32_t{t0[1]} << 16;
+    else if (n > 0)
+        units = t0[0];
+    size_t a = units & 0xFFFF;
+    size_t b = units >> 16;
+    if ((units & 0xFF80FF80) != 0) [[unlikely]] {
         a = UnitSlot(static_cast<char16_t>(a));
         b = UnitSlot(static_cast<char16_t>(b));
     }

@@ -127,6 +127,8 @@ TEST(LineRole, TheFirstRuleInOrderWinsWhateverTheCode) {
         {u"ｃｈ 1 2 3", LineRole::Entity, u""},
         {u"c\u00E8 1 2 3 4 5", LineRole::Unknown, u""},
         {u"\u0163h 1 2 3 4 5", LineRole::Unknown, u""},
+        {u"c\u0168 1 2 3 4 5", LineRole::Unknown, u""},  // low byte 'h'
+        {u"\u0163\u0168 1 2 3 4 5", LineRole::Unknown, u""},
         {u"c\x7F 1 2 3 4 5", LineRole::Unknown, u""},
         {u"\u0128 1 2 3", LineRole::Entity, u""},
     };

@@ -102,6 +102,12 @@ TYPED_TEST(LineSplit, TokensOfOneLine) {
          std::u16string(63, u'a') + u"  b",
          {std::u16string(63, u'a'), u"b"},
          66},
+        // The first unit of the second window is a space that ends the
+        // token of the first.
+        {"a space that begins a window",
+         std::u16string(64, u'a') + u" b  c",
+         {std::u16string(64, u'a'), u"b", u"c"},
+         69},
         {"control units up to CR after a quote belong to it",
          u"x \"a\tb\x0B\x0C\x01"
          u"c d\rnext",
