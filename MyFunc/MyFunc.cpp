@@ -471,18 +471,19 @@ const char16_t* ReadDigits(const char16_t* p, const char16_t* end,
 }
 
 // The host's usual coordinate, one to four digits, a point and one to
-// four decimals ("4496.9722", "302.4"), read a word of four units at a
-// time: the whole part from the first four units, the decimals from the
-// last four. The point is looked for among the last five units, four
-// decimals first. Gives the number scaled to four decimals (below 10^8:
-// the value times 10^4 exactly); false for every other text, and on a
-// machine whose words do not hold the first unit in their low bits.
+// four decimals in five to nine units ("4496.9722", "302.4"; the shorter
+// "80.5" is read a unit at a time), read a word of four units at a time:
+// the whole part from the first four units, the decimals from the last
+// four. The point is looked for among the last five units, four decimals
+// first. Gives the number scaled to four decimals (below 10^8: the value
+// times 10^4 exactly); false for every other text, and on a machine whose
+// words do not hold the first unit in their low bits.
 bool ReadShortFixed(const char16_t* p, size_t length,
                     uint32_t& tenThousandths) {
     if constexpr (std::endian::native != std::endian::little) return false;
-    if (length - 4 > 5) return false;  // 4 to 9 units
+    if (length - 5 > 4) return false;  // 5 to 9 units
     size_t decimals = 4;
-    while (decimals >= length || p[length - 1 - decimals] != u'.')
+    while (p[length - 1 - decimals] != u'.')
         if (--decimals == 0) return false;
     const size_t wholeDigits = length - 1 - decimals;
     if (wholeDigits - 1 > 3) return false;  // none, or more than four
