@@ -449,6 +449,15 @@ char16_t* jww::WriteIntText(char16_t* p, int32_t v) {
 
 namespace {
 
+// Four digit values in the 16-bit lanes of a word, the first in the low
+// bits, as one number: one multiplication sums them into the top lane
+// with the weights 1000, 100, 10 and 1 (the lanes below it hold partial
+// sums under 1000 and carry nothing into it).
+uint32_t FourDigitValue(uint64_t lanes) {
+    constexpr uint64_t kWeights = 0x03E8'0064'000A'0001;  // 1000 100 10 1
+    return static_cast<uint32_t>((lanes * kWeights) >> 48);
+}
+
 // Reads decimal digits from p on while there are; adds them to `digits`;
 // returns the first unit that is no digit, or `end`.
 const char16_t* ReadDigits(const char16_t* p, const char16_t* end,
@@ -459,6 +468,46 @@ const char16_t* ReadDigits(const char16_t* p, const char16_t* end,
         digits = digits * 10 + d;
     }
     return p;
+}
+
+// The host's usual coordinate, one to four digits, a point and one to
+// four decimals in five to nine units ("4496.9722", "302.4"; the shorter
+// "80.5" is read a unit at a time), read a word of four units at a time:
+// the whole part from the first four units, the decimals from the last
+// four. The point is looked for among the last five units, four decimals
+// first. Gives the number scaled to four decimals (below 10^8: the value
+// times 10^4 exactly); false for every other text, and on a machine whose
+// words do not hold the first unit in their low bits.
+bool ReadShortFixed(const char16_t* p, size_t length,
+                    uint32_t& tenThousandths) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (length - 5 > 4) return false;  // 5 to 9 units
+    size_t decimals = 4;
+    while (p[length - 1 - decimals] != u'.')
+        if (--decimals == 0) return false;
+    const size_t wholeDigits = length - 1 - decimals;
+    if (wholeDigits - 1 > 3) return false;  // none, or more than four
+
+    // Each unit XOR '0': a digit becomes its value and no lane borrows
+    // from its neighbour. The whole part moves up so that the units after
+    // it (the point, decimals) fall off the top and zeros lead; the
+    // decimals move down so that zeros follow them, up to four places.
+    constexpr uint64_t kZeros = 0x0030'0030'0030'0030;
+    uint64_t whole;
+    uint64_t fraction;
+    std::memcpy(&whole, p, sizeof whole);
+    std::memcpy(&fraction, p + length - 4, sizeof fraction);
+    whole = (whole ^ kZeros) << (16 * (4 - wholeDigits));
+    fraction = (fraction ^ kZeros) >> (16 * (4 - decimals));
+    // A lane above 9 sets its top bit, here or after adding 0x7FF6; below
+    // the first such lane nothing carries, so that the first is caught.
+    constexpr uint64_t kAboveNine = 0x7FF6'7FF6'7FF6'7FF6;
+    constexpr uint64_t kTopBits = 0x8000'8000'8000'8000;
+    if (((whole + kAboveNine) | whole | (fraction + kAboveNine) | fraction) &
+        kTopBits)
+        return false;
+    tenThousandths = FourDigitValue(whole) * 10'000 + FourDigitValue(fraction);
+    return true;
 }
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -648,6 +697,12 @@ double TextToFloat(std::u16string_view s) {
             whole = whole * 10 + digit;
         }
         const auto magnitude = static_cast<double>(whole);
+        return negative ? -magnitude : magnitude;
+    }
+    if (uint32_t tenThousandths = 0;
+        ReadShortFixed(p, length, tenThousandths)) {
+        // Both exact, one rounding: the same double as the decimal's.
+        const double magnitude = static_cast<double>(tenThousandths) / 1e4;
         return negative ? -magnitude : magnitude;
     }
 #if defined(__SSE2__) || defined(_M_X64)

@@ -14,6 +14,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MyFunc/MyFunc.h"
 #include "fuzz/FuzzCheck.h"
@@ -144,6 +145,24 @@ std::u16string PlainDecimal(Bytes& in) {
     return s;
 }
 
+// The host's usual coordinate as the bytes choose it: a sign or not, up
+// to five digits, a point, up to five decimals (four and four are the
+// edges of the road that reads it a word at a time), now and then one
+// unit changed as in PlainDecimal.
+std::u16string ShortFixed(Bytes& in) {
+    std::u16string s;
+    if (in.Next() % 2) s += u'-';
+    const size_t whole = in.Next() % 6;
+    const size_t decimals = in.Next() % 6;
+    for (size_t k = 0; k < whole + 1 + decimals; ++k)
+        s += k == whole ? u'.' : static_cast<char16_t>(u'0' + in.Next() % 10);
+    if (const uint8_t change = in.Next(); change % 4 == 0) {
+        constexpr std::u16string_view kOthers = u".-/:\u0130\u8035\uFF10\uFFFF";
+        s[in.Next() % s.size()] = kOthers[change / 4 % kOthers.size()];
+    }
+    return s;
+}
+
 // Each byte as a piece of a number's text, so that most inputs are
 // numbers or near misses: digits, point, signs, exponent, space.
 std::u16string NumberLike(std::string_view bytes) {
@@ -187,6 +206,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Plain decimals made from the bytes, several of them.
     Bytes plain(data, size);
     for (int k = 0; k < 4; ++k) CheckReading(PlainDecimal(plain));
+    // Short coordinates, each alone in a block of its own size so that a
+    // unit read past either end is caught.
+    for (int k = 0; k < 4; ++k) {
+        const std::u16string text = ShortFixed(plain);
+        const std::vector<char16_t> alone(text.begin(), text.end());
+        CheckReading(std::u16string_view(alone.data(), alone.size()));
+    }
 
     // Doubles: the first bytes as one, the host's usual decimals and the
     // edges, each with both signs and both neighbours.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MyFunc/PlatformInternal.h"
 #include "MyFunc/Utf.h"
@@ -506,4 +508,68 @@ TEST(TextToFloat, AgreesWithFromCharsOnRandomDecimals) {
         ASSERT_EQ(std::bit_cast<uint64_t>(v), std::bit_cast<uint64_t>(expected))
             << text;
     }
+}
+
+namespace {
+
+// The plain grammar's reading ([-]digits[.digits], a digit at least) by
+// from_chars; 0 for every other text.
+double PlainReading(std::u16string_view text) {
+    std::string ascii;
+    for (const char16_t c : text) {
+        if (c != u'-' && c != u'.' && (c < u'0' || c > u'9')) return 0.0;
+        ascii += static_cast<char>(c);
+    }
+    const bool negative = !ascii.empty() && ascii[0] == '-';
+    const char* first = ascii.data() + negative;
+    const char* last = ascii.data() + ascii.size();
+    if (std::find_if(first, last, [](char c) { return c != '.'; }) == last ||
+        std::find(first, last, '-') != last || std::count(first, last, '.') > 1)
+        return 0.0;
+    double v = 0.0;
+    std::from_chars(first, last, v);
+    return negative ? -v : v;
+}
+
+}  // namespace
+
+// The host's usual coordinate (up to four digits, a point, up to four
+// decimals) is read a word of four units at a time. Every split of its
+// digits around the point and just past the road's limits, each unit in
+// turn changed into a near miss (a unit just outside the digits, one
+// whose low byte is a digit, a second point, a sign), read as a view
+// between digits that must not count and alone.
+TEST(TextToFloat, ReadsShortFixedDecimalsAndTheirNearMisses) {
+    std::mt19937_64 rng(4496);
+    constexpr std::u16string_view kOthers = u"/:.-\u0130\u8035\uFF10";
+    for (size_t whole = 0; whole <= 5; ++whole)
+        for (size_t decimals = 0; decimals <= 5; ++decimals)
+            for (int round = 0; round < 20; ++round) {
+                std::u16string text = round % 2 ? u"-" : u"";
+                for (size_t k = 0; k < whole; ++k)
+                    text += static_cast<char16_t>(u'0' + rng() % 10);
+                text += u'.';
+                for (size_t k = 0; k < decimals; ++k)
+                    text += static_cast<char16_t>(u'0' + rng() % 10);
+                std::vector<std::u16string> variants = {text};
+                for (size_t at = 0; at < text.size(); ++at)
+                    for (const char16_t other : kOthers) {
+                        variants.push_back(text);
+                        variants.back()[at] = other;
+                    }
+                for (const std::u16string& v : variants) {
+                    const std::u16string around = u"98" + v + u"76543210";
+                    const std::u16string_view view =
+                        std::u16string_view(around).substr(2, v.size());
+                    // Alone in a block of its own size: a unit read
+                    // before or after it is a fault under the sanitizers.
+                    const std::vector<char16_t> alone(v.begin(), v.end());
+                    const double expected = PlainReading(v);
+                    for (const std::u16string_view t :
+                         {view, std::u16string_view(alone.data(), v.size())})
+                        ASSERT_EQ(std::bit_cast<uint64_t>(TextToFloat(t)),
+                                  std::bit_cast<uint64_t>(expected))
+                            << Narrow(v);
+                }
+            }
 }
