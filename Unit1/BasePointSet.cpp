@@ -10,23 +10,24 @@
 
 namespace {
 
-// Cells are 2^-28 (about 3.7E-9) wide, their borders half-way between
+// Cells are 2^-24 (about 6E-8) wide, their borders half-way between
 // multiples of that, so that coordinates on a coarser binary grid (100.5,
 // 0.25) sit in the middle of theirs. A point matches only within kReach
 // (2^-33, above the tolerance: a difference that rounds to at most 1E-10
-// is below 2^-33 exactly), a 32nd of a cell on either side.
+// is below 2^-33 exactly), a 512th of a cell on either side, so that the
+// box around a point crosses a border for about one point in 128.
 //
-// A coordinate's cell is trunc(v * 2^28 + 1/2); the box around v touches
-// the cells of v * 2^28 + 1/2 -+ 1/32. Rounding and truncation are
+// A coordinate's cell is trunc(v * 2^24 + 1/2); the box around v touches
+// the cells of v * 2^24 + 1/2 -+ 1/512. Rounding and truncation are
 // monotonic, so every match lies in a cell between those two, which are at
 // most one apart. Far out (|v| >= 2^34, where the spacing of doubles is
 // far above the tolerance and a point matches only its equal) and for NaN
 // or an infinity, the cell is the coordinate's bits instead.
-constexpr double kCellScale = 268435456.0;  // 2^28
-constexpr double kIntegerCells = 4.6116860184273879e18;  // 2^62
+constexpr double kCellScale = 16777216.0;  // 2^24
+constexpr double kIntegerCells = 17179869184.0 * kCellScale;  // |v| < 2^34
 constexpr double kMiddle = 0.5;
-constexpr double kBelow = 0.5 - 0.03125;  // kReach * kCellScale below
-constexpr double kAbove = 0.5 + 0.03125;
+constexpr double kBelow = 0.5 - 0.001953125;  // kReach * kCellScale below
+constexpr double kAbove = 0.5 + 0.001953125;
 
 // The keys of the cells of v's box, lo <= hi; true when they are one cell
 // of the integer keys (false far out and for NaN or an infinity, which

@@ -18,9 +18,10 @@ inline constexpr double kBasePointTolerance = 1E-10;
 // of dims[k - texts.size()].txt. The set serves points by that number and
 // answers "is any served point within the tolerance?" with exactly the
 // result of a scan over all of them, in expected constant time: a hash grid
-// whose cells are several tolerances wide, so that the box around a point
-// touches at most two cells per axis, mostly one. It holds no copy of the
-// points: their coordinates are read from the records when compared.
+// whose cells are hundreds of tolerances wide, so that the box around a
+// point touches at most two cells per axis, nearly always one. It holds no
+// copy of the points: their coordinates are read from the records when
+// compared.
 class TBasePointSet {
 public:
     TBasePointSet(std::span<const TJwwEntText> texts,

@@ -314,8 +314,8 @@ TEST(ProgressLabel, RepaintsAtMostEvery50MillisecondsReadingTheClockRarely) {
 // past a slot whose tag matches but whose point does not, also after the
 // table has grown and its slots were placed again.
 TEST(BasePointSet, SameCellPointsAndGrowthPastTheLoadLimit) {
-    // Five distinct points in the cell at the origin (cells are about
-    // 9.3E-10 wide), their near repeats, then points of other cells far
+    // Five distinct points in the cell at the origin (cells are many
+    // tolerances wide), their near repeats, then points of other cells far
     // past the smallest table's half (512 slots), then the repeats again.
     std::vector<Pt> points;
     const double inCell[] = {1E-11, 2.2E-10, 4.4E-10, 6.6E-10, 8.8E-10};
