@@ -1,5 +1,6 @@
 #include "Unit1/BasePointSet.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -172,8 +173,9 @@ void TBasePointSet::Reserve(size_t n) {
 #endif
 }
 
-bool TBasePointSet::Serve(int32_t k) {
-    if (2 * (used_ + 1) > slotCount_) Grow(slots_ ? slotCount_ * 2 : kLeastSlots);
+// Serve once the table has room for one more point. Part of every Serve:
+// kept in line there.
+[[gnu::always_inline]] inline bool TBasePointSet::ServeWithRoom(int32_t k) {
     const Ahead mine = ahead_[static_cast<size_t>(k) % ahead_.size()];
     if (static_cast<size_t>(k) + kAhead < points_) LookAhead(k + kAhead);
     // Looked at ahead: a point of one cell, finite and worked out.
@@ -185,6 +187,20 @@ bool TBasePointSet::Serve(int32_t k) {
     ++used_;
     ++served_;
     return true;
+}
+
+bool TBasePointSet::Serve(int32_t k) {
+    if (2 * (used_ + 1) > slotCount_) Grow(slots_ ? slotCount_ * 2 : kLeastSlots);
+    return ServeWithRoom(k);
+}
+
+int32_t TBasePointSet::ServeRun(int32_t first, int32_t n, int32_t* fresh) {
+    Reserve(used_ + static_cast<size_t>(std::max(n, 0)));
+    int32_t count = 0;
+    for (int32_t k = first; k < first + n; ++k) {
+        if (ServeWithRoom(k)) fresh[count++] = k;
+    }
+    return count;
 }
 
 bool TBasePointSet::ServeAnyCells(int32_t k) {

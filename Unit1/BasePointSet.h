@@ -35,6 +35,11 @@ public:
     // the point kAhead further into the cache, so that its own Serve need
     // not wait for memory.
     bool Serve(int32_t k);
+    // Serves points first .. first + n - 1 in their order, as Serve does
+    // each, and writes the numbers of those that were new to fresh (room
+    // for n); returns how many were. Room for the run is made at once, so
+    // that the loop does no growth test.
+    int32_t ServeRun(int32_t first, int32_t n, int32_t* fresh);
     // The number of points served.
     int32_t Served() const { return served_; }
     // Room for n served points without growing.
@@ -76,6 +81,7 @@ private:
     static Slot SlotOf(int32_t k, uint64_t hash);
     bool Probe(uint64_t hash, double x, double y, size_t& end) const;
     bool Near(const Cells& cells, double x, double y, size_t& end) const;
+    bool ServeWithRoom(int32_t k);
     bool ServeAnyCells(int32_t k);
     void LookAhead(int32_t k);
     void Index(int32_t k, uint64_t hash);

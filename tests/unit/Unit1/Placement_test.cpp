@@ -310,6 +310,47 @@ TEST(ProgressLabel, RepaintsAtMostEvery50MillisecondsReadingTheClockRarely) {
     EXPECT_EQ(reads, 1 + n / k);  // the first entity and every k-th
 }
 
+// Serving runs decides as serving point by point: runs shorter and
+// longer than the look-ahead, runs that outgrow the table, and single
+// serves between them, over near repeats, border straddlers and NaN.
+TEST(BasePointSet, ServingRunsDecidesAsPointByPoint) {
+    std::vector<Pt> points;
+    for (int i = 0; i < 4000; ++i) {
+        const double x = (i % 37) * 0.25 + (i % 5 - 2) * 0.6E-10;
+        const double y = (i % 41) * 0.5 - std::ldexp(1.0, -25) +
+                         (i % 3 - 1) * 0.6E-10;  // on a cell border
+        points.push_back({i % 501 == 7 ? std::nan("") : x, y});
+    }
+    const std::vector<TJwwEntText> records = Records(points);
+    TBasePointSet set(records, {});
+    std::vector<bool> decisions(points.size(), false);
+    const int32_t lengths[] = {0, 1, 2, 15, 16, 17, 255, 256, 600};
+    std::vector<int32_t> fresh(points.size());
+    int32_t k = 0;
+    for (size_t r = 0; k < std::ssize(points); ++r) {
+        if (r % 3 == 2) {
+            decisions[static_cast<size_t>(k)] = set.Serve(k);
+            ++k;
+            continue;
+        }
+        const int32_t n = std::min(lengths[r % std::size(lengths)],
+                                   static_cast<int32_t>(points.size()) - k);
+        const int32_t count = set.ServeRun(k, n, fresh.data());
+        for (int32_t j = 0; j < count; ++j) {
+            ASSERT_GE(fresh[j], k);
+            ASSERT_LT(fresh[j], k + n);
+            if (j > 0) {
+                ASSERT_GT(fresh[j], fresh[j - 1]);
+            }
+            decisions[static_cast<size_t>(fresh[j])] = true;
+        }
+        k += n;
+    }
+    const std::vector<bool> scanned = ScanDecisions(points);
+    EXPECT_EQ(FirstDifference(decisions, scanned), -1);
+    EXPECT_EQ(set.Served(), std::count(scanned.begin(), scanned.end(), true));
+}
+
 // Points of one cell share their hash, tag included: the set must look
 // past a slot whose tag matches but whose point does not, also after the
 // table has grown and its slots were placed again.
