@@ -162,11 +162,11 @@ void TBasePointSet::Reserve(size_t n) {
 
 // Works out point k's cell when it is one, and starts loading its home.
 // Part of every Serve: kept in line there.
-[[gnu::always_inline]] inline void TBasePointSet::LookAhead(int32_t k) {
+[[gnu::always_inline]] inline void TBasePointSet::LookAhead(int32_t k,
+                                                           Ahead& ahead) {
     const TJwwEntText& p = Point(k);
     int64_t x0, x1, y0, y1;
     if (!CellsAround(p.x1, x0, x1) || !CellsAround(p.y1, y0, y1)) return;
-    Ahead& ahead = ahead_[static_cast<size_t>(k) % ahead_.size()];
     ahead = Ahead{k, CellHash(x0, y0)};
 #if defined(__GNUC__)
     __builtin_prefetch(&slots_[Home(ahead.hash)]);
@@ -176,8 +176,10 @@ void TBasePointSet::Reserve(size_t n) {
 // Serve once the table has room for one more point. Part of every Serve:
 // kept in line there.
 [[gnu::always_inline]] inline bool TBasePointSet::ServeWithRoom(int32_t k) {
-    const Ahead mine = ahead_[static_cast<size_t>(k) % ahead_.size()];
-    if (static_cast<size_t>(k) + kAhead < points_) LookAhead(k + kAhead);
+    // The point kAhead further takes the slot of the ring that k frees.
+    Ahead& slot = ahead_[static_cast<size_t>(k) % ahead_.size()];
+    const Ahead mine = slot;
+    if (static_cast<size_t>(k) + kAhead < points_) LookAhead(k + kAhead, slot);
     // Looked at ahead: a point of one cell, finite and worked out.
     if (mine.k != k) return ServeAnyCells(k);
     const TJwwEntText& p = Point(k);
@@ -194,11 +196,12 @@ bool TBasePointSet::Serve(int32_t k) {
     return ServeWithRoom(k);
 }
 
-int32_t TBasePointSet::ServeRun(int32_t first, int32_t n, int32_t* fresh) {
+int32_t TBasePointSet::ServeRun(int32_t first, int32_t n,
+                                const TJwwEntText** fresh) {
     Reserve(used_ + static_cast<size_t>(std::max(n, 0)));
     int32_t count = 0;
     for (int32_t k = first; k < first + n; ++k) {
-        if (ServeWithRoom(k)) fresh[count++] = k;
+        if (ServeWithRoom(k)) fresh[count++] = &Point(k);
     }
     return count;
 }

@@ -36,10 +36,10 @@ public:
     // not wait for memory.
     bool Serve(int32_t k);
     // Serves points first .. first + n - 1 in their order, as Serve does
-    // each, and writes the numbers of those that were new to fresh (room
-    // for n); returns how many were. Room for the run is made at once, so
-    // that the loop does no growth test.
-    int32_t ServeRun(int32_t first, int32_t n, int32_t* fresh);
+    // each, and writes the records of those that were new to fresh (room
+    // for n), in that order; returns how many were. Room for the run is
+    // made at once, so that the loop does no growth test.
+    int32_t ServeRun(int32_t first, int32_t n, const TJwwEntText** fresh);
     // The number of points served.
     int32_t Served() const { return served_; }
     // Room for n served points without growing.
@@ -83,7 +83,7 @@ private:
     bool Near(const Cells& cells, double x, double y, size_t& end) const;
     bool ServeWithRoom(int32_t k);
     bool ServeAnyCells(int32_t k);
-    void LookAhead(int32_t k);
+    void LookAhead(int32_t k, Ahead& ahead);
     void Index(int32_t k, uint64_t hash);
     void Grow(size_t slots);
     size_t Home(uint64_t hash) const { return hash >> shift_; }

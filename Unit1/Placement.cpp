@@ -58,7 +58,7 @@ void ServePhase(TJGdata& JG, const TPlaceChoice& choice, TBasePointSet& served,
                 TProgressLabel& progress, std::u16string_view prefix,
                 int32_t first, int32_t n) {
     constexpr int32_t kSteps = TProgressLabel::kClockSteps;
-    std::array<int32_t, kSteps> fresh;
+    std::array<const TJwwEntText*, kSteps> fresh;
     for (int32_t i = 0; i < n;) {
         progress.Step(prefix, i + 1, n);
         // Up to the next entity told: the next multiple of kSteps
@@ -68,7 +68,7 @@ void ServePhase(TJGdata& JG, const TPlaceChoice& choice, TBasePointSet& served,
         const int32_t end = std::max(i + 1, told);
         const int32_t count = served.ServeRun(first + i, end - i, fresh.data());
         for (int32_t j = 0; j < count; ++j)
-            SendBasePoint(JG, choice, served.Point(fresh[j]));
+            SendBasePoint(JG, choice, *fresh[j]);
         i = end;
     }
 }

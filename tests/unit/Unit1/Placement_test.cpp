@@ -325,7 +325,7 @@ TEST(BasePointSet, ServingRunsDecidesAsPointByPoint) {
     TBasePointSet set(records, {});
     std::vector<bool> decisions(points.size(), false);
     const int32_t lengths[] = {0, 1, 2, 15, 16, 17, 255, 256, 600};
-    std::vector<int32_t> fresh(points.size());
+    std::vector<const TJwwEntText*> fresh(points.size());
     int32_t k = 0;
     for (size_t r = 0; k < std::ssize(points); ++r) {
         if (r % 3 == 2) {
@@ -337,12 +337,13 @@ TEST(BasePointSet, ServingRunsDecidesAsPointByPoint) {
                                    static_cast<int32_t>(points.size()) - k);
         const int32_t count = set.ServeRun(k, n, fresh.data());
         for (int32_t j = 0; j < count; ++j) {
-            ASSERT_GE(fresh[j], k);
-            ASSERT_LT(fresh[j], k + n);
+            const ptrdiff_t at = fresh[j] - records.data();
+            ASSERT_GE(at, k);
+            ASSERT_LT(at, k + n);
             if (j > 0) {
                 ASSERT_GT(fresh[j], fresh[j - 1]);
             }
-            decisions[static_cast<size_t>(fresh[j])] = true;
+            decisions[static_cast<size_t>(at)] = true;
         }
         k += n;
     }
