@@ -1,6 +1,7 @@
 #include "Unit1/BasePointSet.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -62,6 +63,15 @@ uint64_t CellHash(int64_t kx, int64_t ky) {
     return h * 0xD6E8FEB86659FD93ull;
 }
 
+// The hash of the one cell of the point's box, when it touches only one
+// (nearly always; never far out, nor for NaN or an infinity).
+bool OneCell(const TJwwEntText& p, uint64_t& hash) {
+    int64_t x0, x1, y0, y1;
+    if (!CellsAround(p.x1, x0, x1) || !CellsAround(p.y1, y0, y1)) return false;
+    hash = CellHash(x0, y0);
+    return true;
+}
+
 uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash); }
 
 bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
@@ -77,7 +87,7 @@ size_t SlotsFor(size_t n) {
 
 TBasePointSet::TBasePointSet(std::span<const TJwwEntText> texts,
                              std::span<const TJwwEntDim> dims)
-    : texts_(texts), dims_(dims), points_(texts.size() + dims.size()) {}
+    : texts_(texts), dims_(dims) {}
 
 // A cell's points lie in the run of used slots that begins at its home;
 // `end` is the free slot that ends the run.
@@ -160,32 +170,14 @@ void TBasePointSet::Reserve(size_t n) {
     if (SlotsFor(n) > slotCount_) Grow(SlotsFor(n));
 }
 
-// Works out point k's cell when it is one, and starts loading its home.
-// Part of every Serve: kept in line there.
-[[gnu::always_inline]] inline void TBasePointSet::LookAhead(int32_t k,
-                                                           Ahead& ahead) {
-    const TJwwEntText& p = Point(k);
-    int64_t x0, x1, y0, y1;
-    if (!CellsAround(p.x1, x0, x1) || !CellsAround(p.y1, y0, y1)) return;
-    ahead = Ahead{k, CellHash(x0, y0)};
-#if defined(__GNUC__)
-    __builtin_prefetch(&slots_[Home(ahead.hash)]);
-#endif
-}
-
-// Serve once the table has room for one more point. Part of every Serve:
-// kept in line there.
-[[gnu::always_inline]] inline bool TBasePointSet::ServeWithRoom(int32_t k) {
-    // The point kAhead further takes the slot of the ring that k frees.
-    Ahead& slot = ahead_[static_cast<size_t>(k) % ahead_.size()];
-    const Ahead mine = slot;
-    if (static_cast<size_t>(k) + kAhead < points_) LookAhead(k + kAhead, slot);
-    // Looked at ahead: a point of one cell, finite and worked out.
-    if (mine.k != k) return ServeAnyCells(k);
+// Serve for a point of one cell, with room for one more point: it goes
+// where the run of its cell ends.
+[[gnu::always_inline]] inline bool TBasePointSet::ServeOneCell(int32_t k,
+                                                              uint64_t hash) {
     const TJwwEntText& p = Point(k);
     size_t end = 0;
-    if (Probe(mine.hash, p.x1, p.y1, end)) return false;
-    slots_[end] = SlotOf(k, mine.hash);
+    if (Probe(hash, p.x1, p.y1, end)) return false;
+    slots_[end] = SlotOf(k, hash);
     ++used_;
     ++served_;
     return true;
@@ -193,15 +185,31 @@ void TBasePointSet::Reserve(size_t n) {
 
 bool TBasePointSet::Serve(int32_t k) {
     if (2 * (used_ + 1) > slotCount_) Grow(slots_ ? slotCount_ * 2 : kLeastSlots);
-    return ServeWithRoom(k);
+    uint64_t hash = 0;
+    return OneCell(Point(k), hash) ? ServeOneCell(k, hash) : ServeAnyCells(k);
 }
 
 int32_t TBasePointSet::ServeRun(int32_t first, int32_t n,
                                 const TJwwEntText** fresh) {
     Reserve(used_ + static_cast<size_t>(std::max(n, 0)));
+    std::array<uint64_t, kRun> hashes;
+    std::array<bool, kRun> one;
     int32_t count = 0;
-    for (int32_t k = first; k < first + n; ++k) {
-        if (ServeWithRoom(k)) fresh[count++] = &Point(k);
+    for (int32_t start = first; start < first + n; start += kRun) {
+        const int32_t m = std::min(kRun, first + n - start);
+        for (int32_t j = 0; j < m; ++j) {
+            const auto i = static_cast<size_t>(j);
+            one[i] = OneCell(Point(start + j), hashes[i]);
+#if defined(__GNUC__)
+            if (one[i]) __builtin_prefetch(&slots_[Home(hashes[i])]);
+#endif
+        }
+        for (int32_t j = 0; j < m; ++j) {
+            const auto i = static_cast<size_t>(j);
+            const int32_t k = start + j;
+            if (one[i] ? ServeOneCell(k, hashes[i]) : ServeAnyCells(k))
+                fresh[count++] = &Point(k);
+        }
     }
     return count;
 }
@@ -242,5 +250,4 @@ void TBasePointSet::Clear() {
     shift_ = 64;
     used_ = 0;
     served_ = 0;
-    ahead_ = {};
 }

@@ -310,9 +310,10 @@ TEST(ProgressLabel, RepaintsAtMostEvery50MillisecondsReadingTheClockRarely) {
     EXPECT_EQ(reads, 1 + n / k);  // the first entity and every k-th
 }
 
-// Serving runs decides as serving point by point: runs shorter and
-// longer than the look-ahead, runs that outgrow the table, and single
-// serves between them, over near repeats, border straddlers and NaN.
+// Serving runs decides as serving point by point: empty runs, runs
+// shorter and longer than the part whose cells are worked out at once,
+// runs that outgrow the table, and single serves between them, over near
+// repeats, border straddlers and NaN.
 TEST(BasePointSet, ServingRunsDecidesAsPointByPoint) {
     std::vector<Pt> points;
     for (int i = 0; i < 4000; ++i) {
