@@ -33,7 +33,7 @@ constexpr double kAbove = 0.5 + 0.001953125;
 
 // The keys of the cells of v's box, lo <= hi; true when they are one cell
 // of the integer keys (false far out and for NaN or an infinity, which
-// are never looked at ahead).
+// take the path of points of several cells).
 bool CellsAround(double v, int64_t& lo, int64_t& hi) {
     const double t = v * kCellScale;
     if (std::fabs(t) < kIntegerCells) [[likely]] {

@@ -463,8 +463,8 @@ TEST(BasePointSet, AgreesWithLiteralScanAcrossCellBorders) {
 // Far out, where doubles are spaced wider than the tolerance, the set keys
 // its cells differently: points there match only their equals, and points
 // at the border of that range still match their neighbours within it.
-// Served in any order, the set looks ahead at points it may not serve
-// next, and decides as a literal scan over the same order does.
+// Served in any order, the set decides as a literal scan over the same
+// order does.
 TEST(BasePointSet, AgreesWithLiteralScanFarOutAndInAnyOrder) {
     const double border = std::ldexp(1.0, 34);
     const double centres[] = {border, -border, std::nextafter(border, 0.0),
