@@ -1,5 +1,7 @@
 #include "Unit1/BasePointSet.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -10,27 +12,28 @@
 
 namespace {
 
-// Cells are 2^-28 (about 3.7E-9) wide, their borders half-way between
+// Cells are 2^-24 (about 6E-8) wide, their borders half-way between
 // multiples of that, so that coordinates on a coarser binary grid (100.5,
 // 0.25) sit in the middle of theirs. A point matches only within kReach
 // (2^-33, above the tolerance: a difference that rounds to at most 1E-10
-// is below 2^-33 exactly), a 32nd of a cell on either side.
+// is below 2^-33 exactly), a 512th of a cell on either side, so that the
+// box around a point crosses a border for about one point in 128.
 //
-// A coordinate's cell is trunc(v * 2^28 + 1/2); the box around v touches
-// the cells of v * 2^28 + 1/2 -+ 1/32. Rounding and truncation are
+// A coordinate's cell is trunc(v * 2^24 + 1/2); the box around v touches
+// the cells of v * 2^24 + 1/2 -+ 1/512. Rounding and truncation are
 // monotonic, so every match lies in a cell between those two, which are at
 // most one apart. Far out (|v| >= 2^34, where the spacing of doubles is
 // far above the tolerance and a point matches only its equal) and for NaN
 // or an infinity, the cell is the coordinate's bits instead.
-constexpr double kCellScale = 268435456.0;  // 2^28
-constexpr double kIntegerCells = 4.6116860184273879e18;  // 2^62
+constexpr double kCellScale = 16777216.0;  // 2^24
+constexpr double kIntegerCells = 17179869184.0 * kCellScale;  // |v| < 2^34
 constexpr double kMiddle = 0.5;
-constexpr double kBelow = 0.5 - 0.03125;  // kReach * kCellScale below
-constexpr double kAbove = 0.5 + 0.03125;
+constexpr double kBelow = 0.5 - 0.001953125;  // kReach * kCellScale below
+constexpr double kAbove = 0.5 + 0.001953125;
 
 // The keys of the cells of v's box, lo <= hi; true when they are one cell
 // of the integer keys (false far out and for NaN or an infinity, which
-// are never looked at ahead).
+// take the path of points of several cells).
 bool CellsAround(double v, int64_t& lo, int64_t& hi) {
     const double t = v * kCellScale;
     if (std::fabs(t) < kIntegerCells) [[likely]] {
@@ -60,6 +63,15 @@ uint64_t CellHash(int64_t kx, int64_t ky) {
     return h * 0xD6E8FEB86659FD93ull;
 }
 
+// The hash of the one cell of the point's box, when it touches only one
+// (nearly always; never far out, nor for NaN or an infinity).
+bool OneCell(const TJwwEntText& p, uint64_t& hash) {
+    int64_t x0, x1, y0, y1;
+    if (!CellsAround(p.x1, x0, x1) || !CellsAround(p.y1, y0, y1)) return false;
+    hash = CellHash(x0, y0);
+    return true;
+}
+
 uint32_t Tag(uint64_t hash) { return static_cast<uint32_t>(hash); }
 
 bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
@@ -75,7 +87,7 @@ size_t SlotsFor(size_t n) {
 
 TBasePointSet::TBasePointSet(std::span<const TJwwEntText> texts,
                              std::span<const TJwwEntDim> dims)
-    : texts_(texts), dims_(dims), points_(texts.size() + dims.size()) {}
+    : texts_(texts), dims_(dims) {}
 
 // A cell's points lie in the run of used slots that begins at its home;
 // `end` is the free slot that ends the run.
@@ -158,32 +170,48 @@ void TBasePointSet::Reserve(size_t n) {
     if (SlotsFor(n) > slotCount_) Grow(SlotsFor(n));
 }
 
-// Works out point k's cell when it is one, and starts loading its home.
-// Part of every Serve: kept in line there.
-[[gnu::always_inline]] inline void TBasePointSet::LookAhead(int32_t k) {
+// Serve for a point of one cell, with room for one more point: it goes
+// where the run of its cell ends.
+[[gnu::always_inline]] inline bool TBasePointSet::ServeOneCell(int32_t k,
+                                                              uint64_t hash) {
     const TJwwEntText& p = Point(k);
-    int64_t x0, x1, y0, y1;
-    if (!CellsAround(p.x1, x0, x1) || !CellsAround(p.y1, y0, y1)) return;
-    Ahead& ahead = ahead_[static_cast<size_t>(k) % ahead_.size()];
-    ahead = Ahead{k, CellHash(x0, y0)};
-#if defined(__GNUC__)
-    __builtin_prefetch(&slots_[Home(ahead.hash)]);
-#endif
+    size_t end = 0;
+    if (Probe(hash, p.x1, p.y1, end)) return false;
+    slots_[end] = SlotOf(k, hash);
+    ++used_;
+    ++served_;
+    return true;
 }
 
 bool TBasePointSet::Serve(int32_t k) {
     if (2 * (used_ + 1) > slotCount_) Grow(slots_ ? slotCount_ * 2 : kLeastSlots);
-    const Ahead mine = ahead_[static_cast<size_t>(k) % ahead_.size()];
-    if (static_cast<size_t>(k) + kAhead < points_) LookAhead(k + kAhead);
-    // Looked at ahead: a point of one cell, finite and worked out.
-    if (mine.k != k) return ServeAnyCells(k);
-    const TJwwEntText& p = Point(k);
-    size_t end = 0;
-    if (Probe(mine.hash, p.x1, p.y1, end)) return false;
-    slots_[end] = SlotOf(k, mine.hash);
-    ++used_;
-    ++served_;
-    return true;
+    uint64_t hash = 0;
+    return OneCell(Point(k), hash) ? ServeOneCell(k, hash) : ServeAnyCells(k);
+}
+
+int32_t TBasePointSet::ServeRun(int32_t first, int32_t n,
+                                const TJwwEntText** fresh) {
+    Reserve(used_ + static_cast<size_t>(std::max(n, 0)));
+    std::array<uint64_t, kRun> hashes;
+    std::array<bool, kRun> one;
+    int32_t count = 0;
+    for (int32_t start = first; start < first + n; start += kRun) {
+        const int32_t m = std::min(kRun, first + n - start);
+        for (int32_t j = 0; j < m; ++j) {
+            const auto i = static_cast<size_t>(j);
+            one[i] = OneCell(Point(start + j), hashes[i]);
+#if defined(__GNUC__)
+            if (one[i]) __builtin_prefetch(&slots_[Home(hashes[i])]);
+#endif
+        }
+        for (int32_t j = 0; j < m; ++j) {
+            const auto i = static_cast<size_t>(j);
+            const int32_t k = start + j;
+            if (one[i] ? ServeOneCell(k, hashes[i]) : ServeAnyCells(k))
+                fresh[count++] = &Point(k);
+        }
+    }
+    return count;
 }
 
 bool TBasePointSet::ServeAnyCells(int32_t k) {
@@ -222,5 +250,4 @@ void TBasePointSet::Clear() {
     shift_ = 64;
     used_ = 0;
     served_ = 0;
-    ahead_ = {};
 }

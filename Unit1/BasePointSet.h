@@ -1,7 +1,6 @@
 // The served base points of one placement run, with a fast duplicate test.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,9 +17,10 @@ inline constexpr double kBasePointTolerance = 1E-10;
 // of dims[k - texts.size()].txt. The set serves points by that number and
 // answers "is any served point within the tolerance?" with exactly the
 // result of a scan over all of them, in expected constant time: a hash grid
-// whose cells are several tolerances wide, so that the box around a point
-// touches at most two cells per axis, mostly one. It holds no copy of the
-// points: their coordinates are read from the records when compared.
+// whose cells are hundreds of tolerances wide, so that the box around a
+// point touches at most two cells per axis, nearly always one. It holds no
+// copy of the points: their coordinates are read from the records when
+// compared.
 class TBasePointSet {
 public:
     TBasePointSet(std::span<const TJwwEntText> texts,
@@ -29,17 +29,21 @@ public:
     // True when a served point lies within the tolerance of (x, y).
     bool Contains(double x, double y) const;
     // Serves point k unless a point within the tolerance was served
-    // before; true when it was new (and is now served). Points are best
-    // served in their order: each call also starts loading the slots of
-    // the point kAhead further into the cache, so that its own Serve need
-    // not wait for memory.
+    // before; true when it was new (and is now served).
     bool Serve(int32_t k);
+    // Serves points first .. first + n - 1 in their order, as Serve does
+    // each, and writes the records of those that were new to fresh (room
+    // for n), in that order; returns how many were. Room for the run is
+    // made at once, and the cells of kRun points are worked out and their
+    // slots fetched before the first of them is served, so that serving
+    // need not wait for memory.
+    int32_t ServeRun(int32_t first, int32_t n, const TJwwEntText** fresh);
     // The number of points served.
     int32_t Served() const { return served_; }
     // Room for n served points without growing.
     void Reserve(size_t n);
-    // How many points ahead of the one served the slots are fetched.
-    static constexpr int32_t kAhead = 16;
+    // How many points of a run have their cells worked out at once.
+    static constexpr int32_t kRun = 256;
     // Forgets the served points and releases the table.
     void Clear();
     // The record whose start (x1, y1) is point k.
@@ -66,31 +70,22 @@ private:
     struct Cells {
         int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     };
-    // A point looked at ahead of its Serve: the hash of its one cell.
-    struct Ahead {
-        int32_t k = -1;  // -1: none
-        uint64_t hash = 0;
-    };
 
     static Slot SlotOf(int32_t k, uint64_t hash);
     bool Probe(uint64_t hash, double x, double y, size_t& end) const;
     bool Near(const Cells& cells, double x, double y, size_t& end) const;
+    bool ServeOneCell(int32_t k, uint64_t hash);
     bool ServeAnyCells(int32_t k);
-    void LookAhead(int32_t k);
     void Index(int32_t k, uint64_t hash);
     void Grow(size_t slots);
     size_t Home(uint64_t hash) const { return hash >> shift_; }
 
     std::span<const TJwwEntText> texts_;
     std::span<const TJwwEntDim> dims_;
-    size_t points_ = 0;  // texts_.size() + dims_.size()
     std::unique_ptr<Slot[], FreeSlots> slots_;
     size_t slotCount_ = 0;  // a power of two, or 0 before the first Grow
     size_t mask_ = 0;       // slotCount_ - 1
     int shift_ = 64;      // a hash's home slot is its top bits
     size_t used_ = 0;     // slots in use
     int32_t served_ = 0;  // points served, those never indexed included
-    // The points looked at ahead, by k modulo their number: room for the
-    // one kAhead further than the one served.
-    std::array<Ahead, kAhead> ahead_;
 };

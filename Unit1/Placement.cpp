@@ -1,6 +1,7 @@
 #include "Unit1/Placement.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "MyFunc/MyFunc.h"
@@ -28,10 +29,11 @@ void TProgressLabel::Message(const std::u16string& caption) {
     last_ = clock_();
 }
 
-void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
-                  TBasePointSet& served, int32_t k) {
-    if (!served.Serve(k)) return;
-    const TJwwEntText& p = served.Point(k);
+namespace {
+
+// The point or marker command of a served base point.
+void SendBasePoint(TJGdata& JG, const TPlaceChoice& choice,
+                   const TJwwEntText& p) {
     if (choice.stp == 0) {
         JG.S_Ten(p.x1, p.y1);
     } else {
@@ -39,24 +41,35 @@ void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
     }
 }
 
+}  // namespace
+
+void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
+                  TBasePointSet& served, int32_t k) {
+    if (served.Serve(k)) SendBasePoint(JG, choice, served.Point(k));
+}
+
 namespace {
 
 // Serves entities first .. first + n - 1 of the run as phase `prefix`.
 // Step shows a caption only for the first and the last entity of a phase
-// and every kClockSteps-th one, so only those are told: between them the
-// loop is just the serving.
+// and every kClockSteps-th one, so only those are told: the entities from
+// one told to the next are served as one run, then their commands sent.
 void ServePhase(TJGdata& JG, const TPlaceChoice& choice, TBasePointSet& served,
                 TProgressLabel& progress, std::u16string_view prefix,
                 int32_t first, int32_t n) {
     constexpr int32_t kSteps = TProgressLabel::kClockSteps;
+    std::array<const TJwwEntText*, kSteps> fresh;
     for (int32_t i = 0; i < n;) {
         progress.Step(prefix, i + 1, n);
-        AddBasePoint(JG, choice, served, first + i);
-        ++i;
-        // The next entity told: the next multiple of kSteps (1-based), or
-        // the last.
-        const int32_t told = std::min(n - 1, (i / kSteps + 1) * kSteps - 1);
-        for (; i < told; ++i) AddBasePoint(JG, choice, served, first + i);
+        // Up to the next entity told: the next multiple of kSteps
+        // (1-based), or the last.
+        const int32_t told =
+            std::min(n - 1, ((i + 1) / kSteps + 1) * kSteps - 1);
+        const int32_t end = std::max(i + 1, told);
+        const int32_t count = served.ServeRun(first + i, end - i, fresh.data());
+        for (int32_t j = 0; j < count; ++j)
+            SendBasePoint(JG, choice, *fresh[j]);
+        i = end;
     }
 }
 

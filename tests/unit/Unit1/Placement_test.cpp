@@ -310,12 +310,55 @@ TEST(ProgressLabel, RepaintsAtMostEvery50MillisecondsReadingTheClockRarely) {
     EXPECT_EQ(reads, 1 + n / k);  // the first entity and every k-th
 }
 
+// Serving runs decides as serving point by point: empty runs, runs
+// shorter and longer than the part whose cells are worked out at once,
+// runs that outgrow the table, and single serves between them, over near
+// repeats, border straddlers and NaN.
+TEST(BasePointSet, ServingRunsDecidesAsPointByPoint) {
+    std::vector<Pt> points;
+    for (int i = 0; i < 4000; ++i) {
+        const double x = (i % 37) * 0.25 + (i % 5 - 2) * 0.6E-10;
+        const double y = (i % 41) * 0.5 - std::ldexp(1.0, -25) +
+                         (i % 3 - 1) * 0.6E-10;  // on a cell border
+        points.push_back({i % 501 == 7 ? std::nan("") : x, y});
+    }
+    const std::vector<TJwwEntText> records = Records(points);
+    TBasePointSet set(records, {});
+    std::vector<bool> decisions(points.size(), false);
+    const int32_t lengths[] = {0, 1, 2, 15, 16, 17, 255, 256, 600};
+    std::vector<const TJwwEntText*> fresh(points.size());
+    int32_t k = 0;
+    for (size_t r = 0; k < std::ssize(points); ++r) {
+        if (r % 3 == 2) {
+            decisions[static_cast<size_t>(k)] = set.Serve(k);
+            ++k;
+            continue;
+        }
+        const int32_t n = std::min(lengths[r % std::size(lengths)],
+                                   static_cast<int32_t>(points.size()) - k);
+        const int32_t count = set.ServeRun(k, n, fresh.data());
+        for (int32_t j = 0; j < count; ++j) {
+            const ptrdiff_t at = fresh[j] - records.data();
+            ASSERT_GE(at, k);
+            ASSERT_LT(at, k + n);
+            if (j > 0) {
+                ASSERT_GT(fresh[j], fresh[j - 1]);
+            }
+            decisions[static_cast<size_t>(at)] = true;
+        }
+        k += n;
+    }
+    const std::vector<bool> scanned = ScanDecisions(points);
+    EXPECT_EQ(FirstDifference(decisions, scanned), -1);
+    EXPECT_EQ(set.Served(), std::count(scanned.begin(), scanned.end(), true));
+}
+
 // Points of one cell share their hash, tag included: the set must look
 // past a slot whose tag matches but whose point does not, also after the
 // table has grown and its slots were placed again.
 TEST(BasePointSet, SameCellPointsAndGrowthPastTheLoadLimit) {
-    // Five distinct points in the cell at the origin (cells are about
-    // 9.3E-10 wide), their near repeats, then points of other cells far
+    // Five distinct points in the cell at the origin (cells are many
+    // tolerances wide), their near repeats, then points of other cells far
     // past the smallest table's half (512 slots), then the repeats again.
     std::vector<Pt> points;
     const double inCell[] = {1E-11, 2.2E-10, 4.4E-10, 6.6E-10, 8.8E-10};
@@ -420,8 +463,8 @@ TEST(BasePointSet, AgreesWithLiteralScanAcrossCellBorders) {
 // Far out, where doubles are spaced wider than the tolerance, the set keys
 // its cells differently: points there match only their equals, and points
 // at the border of that range still match their neighbours within it.
-// Served in any order, the set looks ahead at points it may not serve
-// next, and decides as a literal scan over the same order does.
+// Served in any order, the set decides as a literal scan over the same
+// order does.
 TEST(BasePointSet, AgreesWithLiteralScanFarOutAndInAnyOrder) {
     const double border = std::ldexp(1.0, 34);
     const double centres[] = {border, -border, std::nextafter(border, 0.0),
