@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "JwwGaibu/JwwLines.h"
@@ -19,19 +20,27 @@ void AdviseLarge(T* data, size_t count) {
 // The fewest units a buffer is made with: small answers reallocate little.
 constexpr size_t kLeastUnits = 4096;
 
+// The units' buffer, allocated and freed as plain sized blocks: the heap
+// sees the same kind of call at both ends.
+char16_t* NewUnits(size_t n) {
+    return n == 0 ? nullptr : std::allocator<char16_t>().allocate(n);
+}
+
+void FreeUnits(char16_t* units, size_t n) {
+    if (units != nullptr) std::allocator<char16_t>().deallocate(units, n);
+}
+
 }  // namespace
 
 TJwwLines::TJwwLines(const TJwwLines& other)
-    : units_(std::make_unique_for_overwrite<char16_t[]>(other.used_)),
-      used_(other.used_),
-      capacity_(other.used_),
-      ends_(other.ends_),
-      length_(other.length_) {
-    if (used_ != 0) std::memcpy(units_.get(), other.units_.get(), used_ * sizeof(char16_t));
+    : ends_(other.ends_), length_(other.length_) {
+    units_ = NewUnits(other.used_);
+    used_ = capacity_ = other.used_;
+    if (used_ != 0) std::memcpy(units_, other.units_, used_ * sizeof(char16_t));
 }
 
 TJwwLines::TJwwLines(TJwwLines&& other) noexcept
-    : units_(std::move(other.units_)),
+    : units_(std::exchange(other.units_, nullptr)),
       used_(std::exchange(other.used_, 0)),
       capacity_(std::exchange(other.capacity_, 0)),
       ends_(std::exchange(other.ends_, {})),
@@ -43,13 +52,17 @@ TJwwLines& TJwwLines::operator=(const TJwwLines& other) {
 }
 
 TJwwLines& TJwwLines::operator=(TJwwLines&& other) noexcept {
-    units_ = std::move(other.units_);
+    if (this == &other) return *this;
+    FreeUnits(units_, capacity_);
+    units_ = std::exchange(other.units_, nullptr);
     used_ = std::exchange(other.used_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
     ends_ = std::exchange(other.ends_, {});
     length_ = std::exchange(other.length_, 0);
     return *this;
 }
+
+TJwwLines::~TJwwLines() { FreeUnits(units_, capacity_); }
 
 void TJwwLines::keep_lines(size_t keep) {
     if (keep >= ends_.size()) return;
@@ -58,10 +71,11 @@ void TJwwLines::keep_lines(size_t keep) {
 }
 
 void TJwwLines::reallocate(size_t units) {
-    auto fresh = std::make_unique_for_overwrite<char16_t[]>(units);
-    AdviseLarge(fresh.get(), units);
-    if (used_ != 0) std::memcpy(fresh.get(), units_.get(), used_ * sizeof(char16_t));
-    units_ = std::move(fresh);
+    char16_t* const fresh = NewUnits(units);
+    AdviseLarge(fresh, units);
+    if (used_ != 0) std::memcpy(fresh, units_, used_ * sizeof(char16_t));
+    FreeUnits(units_, capacity_);
+    units_ = fresh;
     capacity_ = units;
 }
 
@@ -74,7 +88,7 @@ void TJwwLines::set(size_t i, std::u16string_view line) {
     if (i >= length_) return;
     char16_t* const at = room(i, line.size());
     used_ = static_cast<size_t>(std::copy(line.begin(), line.end(), at) -
-                                units_.get());
+                                units_);
     ends_.push_back(used_);
 }
 
@@ -89,7 +103,7 @@ char16_t* TJwwLines::room(size_t i, size_t most) {
     ends_.resize(i, used_);
     if (most > capacity_ - used_)
         reallocate(std::max({used_ + most, 2 * capacity_, kLeastUnits}));
-    return units_.get() + used_;
+    return units_ + used_;
 }
 
 void TJwwLines::reserve(size_t lines, size_t units) {
@@ -105,7 +119,8 @@ void TJwwLines::reserve(size_t lines, size_t units) {
 }
 
 void TJwwLines::clear() {
-    units_.reset();
+    FreeUnits(units_, capacity_);
+    units_ = nullptr;
     used_ = 0;
     capacity_ = 0;
     ends_ = {};

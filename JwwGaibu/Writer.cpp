@@ -104,16 +104,16 @@ bool jww::WriteAnswer(const TJGdata& g, const plat::ByteSink& sink,
             out.Commit(n + 2);
         } else {
             out.Commit(ascii);
-            encoded.clear();
             const std::u16string_view rest = line.substr(ascii);
             if (MojiCode) {
+                encoded.clear();
                 jww::AppendUtf8(rest, U'?', encoded);
+                append(encoded);
             } else {
                 if (!legacy) legacy.emplace();
-                legacy->Append(rest, encoded);
+                legacy->Append(rest, out);
             }
-            encoded += "\r\n";
-            append(encoded);
+            append("\r\n");
         }
         if (out.size() >= blockBytes) {
             if (!sink(out)) return false;

@@ -107,9 +107,9 @@ void TJwwLines::set_written(size_t i, size_t most, Write&& write) {
     // is kept short.
     char16_t* const at = i == ends_.size() && most <= capacity_ - used_ &&
                                  ends_.size() != ends_.capacity()
-                             ? units_.get() + used_
+                             ? units_ + used_
                              : room(i, most);
-    used_ = static_cast<size_t>(write(at) - units_.get());
+    used_ = static_cast<size_t>(write(at) - units_);
     ends_.push_back(used_);
 }
 

@@ -248,27 +248,36 @@ public:
         out.resize(static_cast<size_t>(p - out.data()));
     }
 
-    // Appends text; "?" for each character the code page does not hold,
-    // and for each lone surrogate.
-    void Encode(std::u16string_view text, std::string& out) const {
-        for (size_t i = 0; i < text.size(); ++i) {
+    // Writes text at p, two bytes a unit at most, and returns their end;
+    // "?" for each character the code page does not hold, and for each
+    // lone surrogate.
+    char* Encode(std::u16string_view text, char* p) const {
+        const size_t n = text.size();
+        size_t i = 0;
+        while (i < n) {
             const char16_t c = text[i];
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
-                text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                out.push_back('?');  // nothing beyond U+FFFF is held
-                ++i;
+            if (c < 0x80 && n - i >= 16) {  // ASCII, 16 units at a time
+                const size_t ascii = jww::NarrowAscii(text.data() + i, n - i, p);
+                p += ascii;
+                i += ascii;
                 continue;
             }
-            const uint16_t form = form_[c];
-            if (form == kNotHeld) {
-                out.push_back('?');
-            } else if (form > 0xFF) {
-                out.push_back(static_cast<char>(form >> 8));
-                out.push_back(static_cast<char>(form & 0xFF));
+            ++i;
+            const uint16_t form = form_[c];  // ASCII is its own form
+            if (form <= 0xFF) {
+                *p++ = static_cast<char>(form);
+            } else if (form != kNotHeld) {
+                *p++ = static_cast<char>(form >> 8);
+                *p++ = static_cast<char>(form & 0xFF);
             } else {
-                out.push_back(static_cast<char>(form));
+                *p++ = '?';
+                // Nothing beyond U+FFFF is held: a pair is one "?".
+                if (c >= 0xD800 && c <= 0xDBFF && i < n && text[i] >= 0xDC00 &&
+                    text[i] <= 0xDFFF)
+                    ++i;
             }
         }
+        return p;
     }
 
     // Where Decode first stands in its default character for bytes that
@@ -623,20 +632,38 @@ LegacyEncoder::LegacyEncoder() : codePage_(std::make_unique<CodePage>()) {
 LegacyEncoder::~LegacyEncoder() = default;
 
 void LegacyEncoder::Append(std::u16string_view text, std::string& out) {
+    if (const Windows932* cp932 = codePage_->cp932) {
+        // Written in place at two bytes a unit at most, then cut to size.
+        const size_t at = out.size();
+        out.resize(at + 2 * text.size());
+        char* const begin = out.data();
+        out.resize(static_cast<size_t>(cp932->Encode(text, begin + at) - begin));
+        return;
+    }
     out.reserve(out.size() + text.size());
     size_t i = AppendAsciiRun(text, 0, out);
     while (i < text.size()) {
         const size_t start = i;
         while (i < text.size() && text[i] >= 0x80) ++i;
         const std::u16string_view run = text.substr(start, i - start);
-        if (codePage_->cp932)
-            codePage_->cp932->Encode(run, out);
-        else if (codePage_->converter->ok())
+        if (codePage_->converter->ok())
             EncodeRun(codePage_->converter->get(), run, out);
         else
             out.append(run.size(), '?');
         i = AppendAsciiRun(text, i, out);
     }
+}
+
+void LegacyEncoder::Append(std::u16string_view text, Bytes& out) {
+    if (const Windows932* cp932 = codePage_->cp932) {
+        char* const p = out.Room(2 * text.size());
+        out.Commit(static_cast<size_t>(cp932->Encode(text, p) - p));
+        return;
+    }
+    std::string bytes;
+    Append(text, bytes);
+    std::memcpy(out.Room(bytes.size()), bytes.data(), bytes.size());
+    out.Commit(bytes.size());
 }
 
 void AdviseLargePages(void* p, size_t bytes) {

@@ -349,6 +349,13 @@ void LegacyEncoder::Append(std::u16string_view text, std::string& out) {
     AppendEncodedLegacy(text, out);
 }
 
+void LegacyEncoder::Append(std::u16string_view text, Bytes& out) {
+    std::string bytes;
+    AppendEncodedLegacy(text, bytes);
+    std::memcpy(out.Room(bytes.size()), bytes.data(), bytes.size());
+    out.Commit(bytes.size());
+}
+
 namespace {
 
 // Creates a new, unique file beside fn; its name goes to temp. The handle

@@ -1079,8 +1079,10 @@ private:
     // Appends one line to the command buffer; in checked mode it watches
     // for the first entity line after a read without S_Init.
     void SendLine(std::u16string_view line);
-    // SendLine for a line that `write` appends straight into the buffer's
-    // units (WriterLine.h), with no copy of it made elsewhere.
+    // SendLine for a line made in place: `write` (WriterLine.h) is given
+    // where the line begins in the buffer's units, with room for its
+    // `most` units, writes the line there and returns its end; no copy of
+    // the line is made elsewhere.
     template <class Write>
     void SendWritten(Write&& write);
     // In checked mode, after the line `line` was written: the first

@@ -29,7 +29,7 @@ public:
     TJwwLines& operator=(const TJwwLines& other);
     /// Takes `other`'s lines and length; `other` is left empty.
     TJwwLines& operator=(TJwwLines&& other) noexcept;
-    ~TJwwLines() = default;
+    ~TJwwLines();
 
     /// Random-access iterator over the lines, each read as a view.
     class iterator {
@@ -134,7 +134,7 @@ public:
     std::u16string_view operator[](size_t i) const {
         if (i >= ends_.size()) return {};
         const size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::u16string_view(units_.get() + begin, ends_[i] - begin);
+        return std::u16string_view(units_ + begin, ends_[i] - begin);
     }
     /// The number of lines written.
     size_t size() const { return ends_.size(); }
@@ -183,8 +183,9 @@ private:
     void reallocate(size_t units);
 
     // The texts of the lines held, one after another, then room: filled
-    // only as lines are written, never zeroed ahead.
-    std::unique_ptr<char16_t[]> units_;
+    // only as lines are written, never zeroed ahead. Owned: capacity_
+    // units from std::allocator<char16_t>, or none.
+    char16_t* units_ = nullptr;
     size_t used_ = 0;      // units of the lines held: where the next begins
     size_t capacity_ = 0;  // units of units_
     std::vector<size_t> ends_;  // where each held line ends in units_

@@ -133,6 +133,30 @@ TEST(LegacyCodePage, LongRunsAndUnrepresentableCharacters) {
     EXPECT_EQ(plat::EncodeText(u"a\u00E9", false), "a?");
 }
 
+// The answer's encoder writes after the bytes already held, in a string or
+// in a byte buffer alike; ASCII between other characters, short or longer
+// than a block of 16 units, and a lone surrogate before it keep their
+// places.
+TEST(LegacyCodePage, EncoderAppendsAfterTheBytesHeld) {
+    if (!LegacyIsCp932()) GTEST_SKIP() << "legacy code page is not CP932";
+    plat::LegacyEncoder encoder;
+    for (const size_t ascii : {1, 15, 16, 17, 40}) {
+        const std::u16string x(ascii, u'x'), y(ascii, u'y');
+        const std::u16string text =
+            u"あ" + x + u"い" + std::u16string(1, char16_t(0xD800)) + y;
+        const std::string bytes = "held\x82\xA0" + std::string(ascii, 'x') +
+                                  "\x82\xA2?" + std::string(ascii, 'y');
+        std::string inString = "held";
+        encoder.Append(text, inString);
+        EXPECT_EQ(inString, bytes) << ascii;
+        plat::Bytes inBytes;
+        std::memcpy(inBytes.Room(4), "held", 4);
+        inBytes.Commit(4);
+        encoder.Append(text, inBytes);
+        EXPECT_EQ(inBytes.view(), bytes) << ascii;
+    }
+}
+
 #ifndef _WIN32
 // The environment variable names another iconv code page on Linux.
 class CodePageOverride : public ::testing::Test {
@@ -144,6 +168,11 @@ TEST_F(CodePageOverride, EnvironmentChoosesTheCodePage) {
     setenv("JWW_ANSI_CODEPAGE", "CP1252", 1);
     EXPECT_EQ(plat::DecodeLegacy("caf\xE9 \x80"), u"café €");
     EXPECT_EQ(plat::EncodeLegacy(u"café €あ"), "caf\xE9 \x80?");
+    plat::LegacyEncoder encoder;  // looks the code page up now
+    plat::Bytes bytes;
+    encoder.Append(u"x", bytes);
+    encoder.Append(u"é €あ", bytes);
+    EXPECT_EQ(bytes.view(), "x\xE9 \x80?");
     // An unknown name falls back on CP932.
     setenv("JWW_ANSI_CODEPAGE", "NO-SUCH-CODEPAGE", 1);
     EXPECT_EQ(plat::DecodeLegacy("\x82\xA0"), u"あ");

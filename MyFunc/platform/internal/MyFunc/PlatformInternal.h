@@ -36,6 +36,8 @@ public:
     LegacyEncoder& operator=(const LegacyEncoder&) = delete;
     // Appends text as AppendEncodedLegacy does.
     void Append(std::u16string_view text, std::string& out);
+    // The same after the bytes held in out.
+    void Append(std::u16string_view text, Bytes& out);
 
 private:
     struct CodePage;
