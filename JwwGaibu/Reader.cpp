@@ -176,6 +176,22 @@ private:
     mutable int digitsIgnored_ = -1;
 };
 
+// The text code (0-9) of a line code, or -1: all ten are "c" and one
+// more unit, looked up by that unit.
+constexpr std::array<int8_t, 128> kTextCodeBySecondUnit = [] {
+    std::array<int8_t, 128> codes{};
+    codes.fill(-1);
+    for (size_t k = 0; k < jww::kTextCodes.size(); ++k)
+        codes[jww::kTextCodes[k][1]] = static_cast<int8_t>(k);
+    return codes;
+}();
+
+static_assert([] {
+    for (const std::u16string_view c : jww::kTextCodes)
+        if (c.size() != 2 || c[0] != u'c' || c[1] >= 128) return false;
+    return true;
+}());
+
 // A capacity hint only, not a second reader: upper bounds of the number
 // of entities of each kind in a file, guessed from the first two bytes of
 // its lines, so that the arrays are reserved once instead of growing step
@@ -242,10 +258,8 @@ constexpr Guess GuessOf(GuessRow row, unsigned char c1) {
         case GuessRow::C:
             if (c1 == 'i') return Guess::CircleOrArc;
             if (c1 == 's') return Guess::DimensionText;
-            if (c1 == 'h' || c1 == 'v' || c1 == 'r' || c1 == 'o' || c1 == 'p' ||
-                c1 == 't' || c1 == 'k' || c1 == 'z' || c1 == '2')
-                return Guess::Text;
-            return Guess::None;
+            return c1 < 128 && kTextCodeBySecondUnit[c1] >= 0 ? Guess::Text
+                                                              : Guess::None;
         case GuessRow::M:
             return c1 == 's' ? Guess::DimensionNotice : Guess::None;
         case GuessRow::P:
@@ -384,22 +398,6 @@ void CaptureFirst(bool& pending, int32_t& current, int32_t v) {
     current = v;
     pending = false;
 }
-
-// The text code (0-9) of a line code, or -1: all ten are "c" and one
-// more unit, looked up by that unit.
-constexpr std::array<int8_t, 128> kTextCodeBySecondUnit = [] {
-    std::array<int8_t, 128> codes{};
-    codes.fill(-1);
-    for (size_t k = 0; k < jww::kTextCodes.size(); ++k)
-        codes[jww::kTextCodes[k][1]] = static_cast<int8_t>(k);
-    return codes;
-}();
-
-static_assert([] {
-    for (const std::u16string_view c : jww::kTextCodes)
-        if (c.size() != 2 || c[0] != u'c' || c[1] >= 128) return false;
-    return true;
-}());
 
 int TextCodeIndex(std::u16string_view code) {
     if (code.size() != 2 || code[0] != u'c' || code[1] >= 128) return -1;
