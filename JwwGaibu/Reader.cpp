@@ -175,6 +175,22 @@ private:
     mutable int digitsIgnored_ = -1;
 };
 
+// The text code (0-9) of a line code, or -1: all ten are "c" and one
+// more unit, looked up by that unit.
+constexpr std::array<int8_t, 128> kTextCodeBySecondUnit = [] {
+    std::array<int8_t, 128> codes{};
+    codes.fill(-1);
+    for (size_t k = 0; k < jww::kTextCodes.size(); ++k)
+        codes[jww::kTextCodes[k][1]] = static_cast<int8_t>(k);
+    return codes;
+}();
+
+static_assert([] {
+    for (const std::u16string_view c : jww::kTextCodes)
+        if (c.size() != 2 || c[0] != u'c' || c[1] >= 128) return false;
+    return true;
+}());
+
 // A capacity hint only, not a second reader: upper bounds of the number
 // of entities of each kind in a file, guessed from the first two bytes of
 // its lines, so that the arrays are reserved once instead of growing step
@@ -241,10 +257,8 @@ constexpr Guess GuessOf(GuessRow row, unsigned char c1) {
         case GuessRow::C:
             if (c1 == 'i') return Guess::CircleOrArc;
             if (c1 == 's') return Guess::DimensionText;
-            if (c1 == 'h' || c1 == 'v' || c1 == 'r' || c1 == 'o' || c1 == 'p' ||
-                c1 == 't' || c1 == 'k' || c1 == 'z' || c1 == '2')
-                return Guess::Text;
-            return Guess::None;
+            return c1 < 128 && kTextCodeBySecondUnit[c1] >= 0 ? Guess::Text
+                                                              : Guess::None;
         case GuessRow::M:
             return c1 == 's' ? Guess::DimensionNotice : Guess::None;
         case GuessRow::P:
@@ -274,42 +288,35 @@ constexpr Guess GuessOf(GuessRow row, unsigned char c1) {
     }
 }
 
-// Both as tables, a look-up in each per line.
-struct GuessTable {
-    static constexpr size_t kRows = static_cast<size_t>(GuessRow::Count);
-    std::array<uint8_t, 256> rowOf{};
-    std::array<std::array<Guess, 256>, kRows> byRow{};
-};
-
-constexpr GuessTable kGuessTable = [] {
-    GuessTable t;
-    for (unsigned b = 0; b < 256; ++b)
-        t.rowOf[b] =
-            static_cast<uint8_t>(GuessRowOf(static_cast<unsigned char>(b)));
-    for (size_t row = 0; row < GuessTable::kRows; ++row)
-        for (unsigned c1 = 0; c1 < 256; ++c1)
-            t.byRow[row][c1] = GuessOf(static_cast<GuessRow>(row),
-                                       static_cast<unsigned char>(c1));
+// Both as one table by a line's first two bytes, the first in the low
+// byte: a look-up per line.
+constexpr std::array<Guess, 0x10000> kGuessByHead = [] {
+    std::array<Guess, 0x10000> t{};
+    for (unsigned head = 0; head < t.size(); ++head)
+        t[head] = GuessOf(GuessRowOf(static_cast<unsigned char>(head & 0xFF)),
+                          static_cast<unsigned char>(head >> 8));
     return t;
 }();
 
-// Calls head(c0, c1) with the first two bytes of every line of bytes that
-// holds a byte, in order: the first line, and each after a line feed (c1
-// is 0 for a last line of one byte).
+// Calls head(h) with the first two bytes of every line of bytes that
+// holds a byte, in order, as h = first | second << 8: the first line, and
+// each after a line feed (the second is 0 for a last line of one byte).
 template <class Head>
 void ForEachLineHead(std::string_view bytes, Head head) {
     const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     const auto lineAt = [&](size_t at) {
-        head(p[at], at + 1 < n ? p[at + 1] : static_cast<unsigned char>(0));
+        head(static_cast<unsigned>(p[at] | (at + 1 < n ? p[at + 1] << 8 : 0)));
     };
     if (n > 0) lineAt(0);
     size_t i = 0;
 #if defined(__SSE2__) || defined(_M_X64)
     // 32 bytes at a time, while the two bytes after each of their line
-    // feeds are inside bytes.
+    // feeds are inside bytes. The machine is little-endian: a line's head
+    // is the 16 bits there.
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; n - i >= 34; i += 32) {
+    const size_t stop = n >= 34 ? n - 33 : 0;  // while 34 bytes are left
+    for (; i < stop; i += 32) {
         const auto* const v = reinterpret_cast<const __m128i*>(p + i);
         const auto low = static_cast<uint32_t>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v), lf)));
@@ -317,9 +324,10 @@ void ForEachLineHead(std::string_view bytes, Head head) {
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(v + 1), lf)));
         for (uint32_t feeds = low | high << 16; feeds != 0;
              feeds &= feeds - 1) {
-            const size_t at =
-                i + static_cast<size_t>(std::countr_zero(feeds)) + 1;
-            head(p[at], p[at + 1]);
+            const auto feed = static_cast<unsigned>(std::countr_zero(feeds));
+            uint16_t twoBytes;
+            std::memcpy(&twoBytes, p + i + feed + 1, sizeof twoBytes);
+            head(unsigned{twoBytes});
         }
     }
 #endif
@@ -329,9 +337,8 @@ void ForEachLineHead(std::string_view bytes, Head head) {
 
 KindCounts CountKinds(std::string_view bytes) {
     std::array<size_t, static_cast<size_t>(Guess::Count)> lines{};
-    ForEachLineHead(bytes, [&lines](unsigned char c0, unsigned char c1) {
-        ++lines[static_cast<size_t>(
-            kGuessTable.byRow[kGuessTable.rowOf[c0]][c1])];
+    ForEachLineHead(bytes, [&lines](unsigned h) {
+        ++lines[static_cast<size_t>(kGuessByHead[h])];
     });
     const auto linesOf = [&lines](Guess g) {
         return lines[static_cast<size_t>(g)];
@@ -383,22 +390,6 @@ void CaptureFirst(bool& pending, int32_t& current, int32_t v) {
     current = v;
     pending = false;
 }
-
-// The text code (0-9) of a line code, or -1: all ten are "c" and one
-// more unit, looked up by that unit.
-constexpr std::array<int8_t, 128> kTextCodeBySecondUnit = [] {
-    std::array<int8_t, 128> codes{};
-    codes.fill(-1);
-    for (size_t k = 0; k < jww::kTextCodes.size(); ++k)
-        codes[jww::kTextCodes[k][1]] = static_cast<int8_t>(k);
-    return codes;
-}();
-
-static_assert([] {
-    for (const std::u16string_view c : jww::kTextCodes)
-        if (c.size() != 2 || c[0] != u'c' || c[1] >= 128) return false;
-    return true;
-}());
 
 int TextCodeIndex(std::u16string_view code) {
     if (code.size() != 2 || code[0] != u'c' || code[1] >= 128) return -1;

@@ -12,6 +12,7 @@
 #include "JwwGaibu/JwwGaibu.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 #include "MyFunc/TextFile.h"
 #include "MyFunc/Utf.h"
 #include "fuzz/ContainerChecks.h"
@@ -99,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         !bytes.starts_with("\xFE\xFF")) {
         const std::u16string legacy = plat::DecodeLegacy(bytes);
         FUZZ_CHECK(legacy == ReferenceLegacy(bytes));
+        // The byte-at-a-time path of machines without SSE2 reads the same.
+        FUZZ_CHECK(plat::DecodeWindows932(bytes, false) == legacy);
         FUZZ_CHECK(plat::DecodeLegacy(plat::EncodeLegacy(legacy)) == legacy);
     }
 

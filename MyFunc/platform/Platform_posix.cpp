@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef __SSE2__
+#if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
 
@@ -33,40 +33,6 @@ namespace plat {
 namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
-
-// Widens the ASCII bytes at the start of in[0 .. n) to units at p and
-// moves p past them; returns how many there were. With SSE2 it stops at
-// the first byte that is not ASCII or when fewer than 16 bytes are left,
-// and may write up to 16 units further than that, never beyond p + n;
-// without, it widens 8 bytes at a time.
-size_t WidenAscii(const unsigned char* in, size_t n, char16_t*& p) {
-    size_t i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    while (n - i >= 16) {
-        const __m128i v =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        auto* q = reinterpret_cast<__m128i*>(p);
-        _mm_storeu_si128(q, _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(q + 1, _mm_unpackhi_epi8(v, zero));
-        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-        if (high != 0) {
-            const size_t ascii = static_cast<size_t>(std::countr_zero(high));
-            p += ascii;
-            return i + ascii;
-        }
-        p += 16;
-        i += 16;
-    }
-#else
-    for (uint64_t w; n - i >= 8; i += 8, p += 8) {
-        std::memcpy(&w, in + i, sizeof w);
-        if ((w & 0x8080808080808080ull) != 0) break;
-        for (size_t k = 0; k < 8; ++k) p[k] = in[i + k];
-    }
-#endif
-    return i;
-}
 
 // File names are UTF-8 on Linux. A name with a NUL in it names no file.
 bool NativeName(const std::u16string& fn, std::string& out) {
@@ -150,6 +116,16 @@ void DecodeRun(iconv_t cd, std::string_view run, std::u16string& out) {
     }
 }
 
+// How ASCII bytes are widened: 16 at a time with SSE2 where the machine has
+// it (every x86-64), or one at a time anywhere.
+enum class Widen { Portable, Sse2 };
+
+#if defined(__SSE2__) || defined(_M_X64)
+constexpr Widen kBestWiden = Widen::Sse2;
+#else
+constexpr Widen kBestWiden = Widen::Portable;
+#endif
+
 // Code page 932 as the host's Windows reads and writes it. glibc's CP932
 // holds the same characters at the same bytes, but it differs elsewhere:
 // - Windows reads the single bytes 80, A0, FD, FE, FF as U+0080 and
@@ -177,6 +153,16 @@ public:
             }
             single_[b] = Single(b);
             Hold(single_[b], static_cast<uint16_t>(b));
+        }
+        // A lead byte takes the byte after it whatever it is, except a
+        // NUL; a byte from 80 on that leads no pair reads alone, whatever
+        // follows: its row holds it in every column.
+        for (unsigned b = 0x80; b < 0x100; ++b) {
+            for (unsigned next = 0; next < 0x100; ++next) {
+                const size_t at = PairIndex(b, next);
+                pairWidth_[at] = IsLead(b) && next != 0 ? 2 : 1;
+                if (!IsLead(b)) pair_[at] = single_[b];
+            }
         }
         size_t row = 0;
         for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
@@ -207,9 +193,11 @@ public:
 
     // Decodes bytes after out's first `at` units, replacing the rest; out
     // grows to hold them (filled only where it grows) and is cut after them.
+    template <Widen W = kBestWiden>
     void Decode(std::string_view bytes, std::u16string& out, size_t at) const {
         const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
         const size_t n = bytes.size();
+        const auto* const end = in + n;
         if (out.size() < at + n) {  // a unit per byte at most
             if (out.capacity() < at + n) {
                 // Not the units to be replaced: they would be copied. Room
@@ -220,30 +208,37 @@ public:
             out.resize(at + n);
         }
         char16_t* p = out.data() + at;
-        size_t i = 0;
-        while (i < n) {
-            i += WidenAscii(in + i, n - i, p);
-            // Characters one by one up to the next ASCII byte (or to the
-            // end when fewer bytes are left than WidenAscii takes at once),
-            // while a byte follows to be a lead byte's trail. A lead and
-            // NUL read as the default character; the NUL stays.
-            while (i + 1 < n) {
-                const unsigned b = in[i];
-                const char16_t single = single_[b];
-                if (single == kLeads) {
-                    const unsigned trail = in[i + 1];
-                    *p++ = pair_[PairIndex(b, trail)];
-                    i += trail != 0 ? 2 : 1;
+#if defined(__SSE2__) || defined(_M_X64)
+        if constexpr (W == Widen::Sse2) {
+            // 16 bytes at a time, widened and stored as if all were ASCII:
+            // the units from the first byte that is not are written over
+            // by its stretch, and the next 16 begin after the stretch.
+            const __m128i zero = _mm_setzero_si128();
+            const auto* const stop = n >= 16 ? end - 15 : in;  // 16 left
+            while (in < stop) {
+                const __m128i v =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+                const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+                auto* q = reinterpret_cast<__m128i*>(p);
+                _mm_storeu_si128(q, _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(q + 1, _mm_unpackhi_epi8(v, zero));
+                if (high == 0) {
+                    in += 16;
+                    p += 16;
                     continue;
                 }
-                *p++ = single;
-                ++i;
-                if (b < 0x80 && n - i >= 16) break;
+                const auto ascii = static_cast<size_t>(std::countr_zero(high));
+                in += ascii;
+                p += ascii;
+                in = DecodeStretch(in, end, p);
             }
-            if (i + 1 == n) {  // the last byte: a lead alone is the default
-                const char16_t single = single_[in[i++]];
-                *p++ = single == kLeads ? kDefaultChar : single;
-            }
+        }
+#endif
+        while (in != end) {
+            if (*in < 0x80)
+                *p++ = *in++;
+            else
+                in = DecodeStretch(in, end, p);
         }
         out.resize(static_cast<size_t>(p - out.data()));
     }
@@ -313,6 +308,27 @@ private:
         return (lead << 8 | trail) - 0x8000;
     }
 
+    // Decodes the characters from in (a byte from 80 on) up to the next
+    // ASCII byte that begins one, or to the end; returns where they end.
+    // A lead byte takes the byte after it whatever it is (two that make no
+    // character read as the default character), except a NUL, which stays;
+    // alone at the end it reads as the default character.
+    const unsigned char* DecodeStretch(const unsigned char* in,
+                                       const unsigned char* end,
+                                       char16_t*& p) const {
+        const unsigned char* const last = end - 1;  // no byte after it
+        while (in < last && *in >= 0x80) {
+            const size_t pair = PairIndex(in[0], in[1]);
+            *p++ = pair_[pair];
+            in += pairWidth_[pair];
+        }
+        if (in == last && *in >= 0x80) {
+            *p++ = single_[*in] == kLeads ? kDefaultChar : single_[*in];
+            return end;
+        }
+        return in;
+    }
+
     // Of two forms of one character the lower bytes are written, except
     // that the rows ED and EE (NEC's copies of IBM's characters) give way
     // to IBM's own rows FA-FC.
@@ -326,7 +342,11 @@ private:
     }
 
     std::array<char16_t, 0x100> single_{};  // by byte; kLeads for a lead
-    std::array<char16_t, 0x8000> pair_{};   // by PairIndex
+    // By PairIndex, how many bytes that character takes.
+    std::array<uint8_t, 0x8000> pairWidth_{};
+    // By PairIndex, the character a byte from 80 on begins with the byte
+    // after it: a lead byte's pair, or another byte read alone.
+    std::array<char16_t, 0x8000> pair_{};
     std::array<uint16_t, 0x10000> form_{};  // by unit: a byte, or lead-trail
 };
 
@@ -577,6 +597,15 @@ void DecodeLegacyInto(std::string_view bytes, std::u16string& out) {
     }
     out.clear();
     AppendDecodedLegacy(bytes, out);
+}
+
+std::u16string DecodeWindows932(std::string_view bytes, bool sixteen) {
+    std::u16string out;
+    if (sixteen)
+        kWindows932.Decode<kBestWiden>(bytes, out, 0);
+    else
+        kWindows932.Decode<Widen::Portable>(bytes, out, 0);
+    return out;
 }
 
 size_t FindUndecodableLegacy(std::string_view bytes) {

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
 
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 #include "MyFunc/TextFile.h"
 #include "MyFunc/Utf.h"
 
@@ -165,6 +167,53 @@ TEST(CodePage932, CharactersAmongAsciiReadAsAlone) {
             << before;
     }
 }
+
+#ifndef _WIN32
+// Text made of pieces that each read alone (ASCII bytes, characters of one
+// and two bytes, a pair that makes none, a lead byte and NUL) reads as
+// their texts one after another, wherever the 16-byte steps of the fast
+// path fall: long stretches of characters across several steps, single
+// ASCII bytes between them, runs of ASCII of every length, a lead byte
+// alone at the very end. The fast path and the byte-at-a-time one alike.
+TEST(CodePage932, PiecesReadAsTheirTextsWhereverTheStepsFall) {
+    struct Piece {
+        std::string bytes;
+        std::u16string text;
+    };
+    const Piece pieces[] = {
+        {"a", u"a"},
+        {"\r\n", u"\r\n"},
+        {"\x82\xA0", u"あ"},
+        {"\x8A\xBF", u"漢"},
+        {"\x83\x5C", u"ソ"},  // an ASCII trail byte
+        {"\xB1", u"ｱ"},
+        {"\xA0", u"\uF8F0"},
+        {"\x81\n", u"・"},  // a pair that makes none takes the line feed
+        {std::string("\x81\0", 2), std::u16string(u"・\0", 2)},
+    };
+    std::mt19937 rng(16);
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes;
+        std::u16string text;
+        const size_t count = rng() % 80;
+        for (size_t k = 0; k < count; ++k) {
+            // Runs of one kind of piece, often long, so that stretches of
+            // characters and of ASCII both cross the steps.
+            const Piece& piece = pieces[rng() % std::size(pieces)];
+            for (size_t repeat = rng() % 40; repeat > 0; --repeat) {
+                bytes += piece.bytes;
+                text += piece.text;
+            }
+        }
+        if (round % 3 == 0) {  // a lead byte alone at the very end
+            bytes += "\x82";
+            text += u"・";
+        }
+        EXPECT_TRUE(plat::DecodeWindows932(bytes, true) == text) << round;
+        EXPECT_TRUE(plat::DecodeWindows932(bytes, false) == text) << round;
+    }
+}
+#endif
 
 // FNV-1a over 16-bit values: any change of any value changes it.
 class Fingerprint {

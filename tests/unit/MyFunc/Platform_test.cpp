@@ -342,6 +342,18 @@ TEST(Bytes, GrowsKeepingItsBytesAndMovesWhole) {
     b.clear();
     EXPECT_TRUE(b.empty());
     EXPECT_EQ(b.Spare(), room);  // kept for the next bytes
+    // Bytes that already hold memory give it back when others move in
+    // (a leak checker sees the loss), and moving into itself keeps them.
+    std::memcpy(b.Room(3), "abc", 3);
+    b.Commit(3);
+    plat::Bytes other;
+    std::memcpy(other.Room(100), "xy", 2);
+    other.Commit(2);
+    other = std::move(b);
+    EXPECT_EQ(other.view(), "abc");
+    plat::Bytes& same = other;
+    other = std::move(same);
+    EXPECT_EQ(other.view(), "abc");
 }
 
 TEST_F(Files, WriteFileReplaceWritesAndReplaces) {

@@ -45,23 +45,27 @@ bool IsPathSeparator(char16_t c);
 class Bytes {
 public:
     Bytes() = default;
+    ~Bytes() { Free(); }
     Bytes(Bytes&& other) noexcept
-        : data_(std::move(other.data_)),
+        : data_(std::exchange(other.data_, nullptr)),
           size_(std::exchange(other.size_, 0)),
           capacity_(std::exchange(other.capacity_, 0)) {}
     Bytes& operator=(Bytes&& other) noexcept {
-        data_ = std::move(other.data_);
-        size_ = std::exchange(other.size_, 0);
-        capacity_ = std::exchange(other.capacity_, 0);
+        if (this != &other) {
+            Free();
+            data_ = std::exchange(other.data_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+            capacity_ = std::exchange(other.capacity_, 0);
+        }
         return *this;
     }
     Bytes(const Bytes&) = delete;
     Bytes& operator=(const Bytes&) = delete;
 
-    const char* data() const { return data_.get(); }
+    const char* data() const { return data_; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    std::string_view view() const { return {data_.get(), size_}; }
+    std::string_view view() const { return {data_, size_}; }
     operator std::string_view() const { return view(); }
 
     // Room for at least `more` bytes after those held, not filled: where
@@ -73,12 +77,13 @@ public:
             const std::size_t least = size_ + more;
             const std::size_t half = capacity_ + capacity_ / 2;
             const std::size_t grown = least > half ? least : half;
-            std::unique_ptr<char[]> bigger(new char[grown]);
-            if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
-            data_ = std::move(bigger);
+            char* const bigger = std::allocator<char>().allocate(grown);
+            if (size_ > 0) std::memcpy(bigger, data_, size_);
+            Free();
+            data_ = bigger;
             capacity_ = grown;
         }
-        return data_.get() + size_;
+        return data_ + size_;
     }
     // Keeps `n` bytes written at Room: n is at most the room asked for.
     void Commit(std::size_t n) { size_ += n; }
@@ -88,7 +93,14 @@ public:
     void clear() { size_ = 0; }
 
 private:
-    std::unique_ptr<char[]> data_;
+    // The memory goes back as it came, through the allocator with its
+    // size: one plain allocation and its sized release, which every heap
+    // pairs alike.
+    void Free() {
+        if (data_) std::allocator<char>().deallocate(data_, capacity_);
+    }
+
+    char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

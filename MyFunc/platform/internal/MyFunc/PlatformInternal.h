@@ -25,6 +25,14 @@ void SetExecutablePathProbe(ExecutablePathProbe probe);
 using EscProbe = bool (*)();
 void SetEscProbe(EscProbe probe);
 
+#ifndef _WIN32
+// Code page 932 as the host's Windows reads it, whatever the legacy code
+// page here: with `sixteen`, its ASCII widened 16 bytes at a time where
+// the machine can (as DecodeLegacy does), else a byte at a time (as on a
+// machine without SSE2). For the tests, which compare the two.
+std::u16string DecodeWindows932(std::string_view bytes, bool sixteen);
+#endif
+
 // The legacy code page's encoder, looked up once for many texts: an
 // answer is encoded a line at a time, and finding the code page (the
 // environment, a converter) for each line would cost more than its bytes.
