@@ -15,13 +15,8 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # jwg's heap may be mimalloc's (Linux release builds): Valgrind replaces
 # its functions as it does the C library's, so that leaks stay visible.
-# mimalloc's operator delete[] is the same function as its free, so
-# Valgrind names every delete[] a free() and would call it a mismatch;
-# that one check is left to the sanitizer builds, whose heap tells the two
-# apart. Invalid and double frees are still reported here.
 vg() {
   "$valgrind" -q --error-exitcode=99 --leak-check=full \
-    --show-mismatched-frees=no \
     --soname-synonyms=somalloc=libmimalloc.so* \
     --suppressions="$supp" "$jwg" "$@" >/dev/null ||
     fail "jwg $* under valgrind: exit $?"
