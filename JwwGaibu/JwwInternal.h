@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,12 @@ T& AppendEntity(TJGdata& g, int32_t kind, int32_t& count,
     return array[n - 1];
 }
 
+// Reads the bytes as TJGdata::ReadTempBytes does, using them up: the
+// memory of the bytes read goes back to the system while the rest is read,
+// so that a big file and the container it fills are not held whole at
+// once. `bytes` is empty afterwards.
+void ReadTempBytesUsingUp(TJGdata& g, plat::Bytes& bytes);
+
 // The answer file's bytes, exactly as SaveTempFile writes them: the
 // command lines with CR LF in the encoding the host's file was read in, or
 // "hq" when there are none. Handed to sink in blocks of about blockBytes
@@ -95,6 +102,39 @@ bool WriteAnswer(const TJGdata& g, const plat::ByteSink& sink,
                  size_t blockBytes = kAnswerBlockBytes);
 // The same as a producer for a whole-or-nothing write; g must outlive it.
 plat::ByteProducer AnswerProducer(const TJGdata& g);
+
+// The answer's bytes made as WriteAnswer makes them, from lines handed
+// over in turns: a long run hands its command lines on as it sends them
+// (Take), so that the buffer never holds them all.
+class AnswerEncoder {
+public:
+    // `utf8`: the host's file was UTF-8 (TJGdata::MojiCode).
+    AnswerEncoder(bool utf8, const plat::ByteSink& sink,
+                  size_t blockBytes = kAnswerBlockBytes);
+    ~AnswerEncoder();
+    AnswerEncoder(const AnswerEncoder&) = delete;
+    AnswerEncoder& operator=(const AnswerEncoder&) = delete;
+    // Encodes the first `count` lines, handing on every full block; false
+    // when the sink refused one.
+    bool Lines(const TJwwLines& lines, size_t count);
+    // Encodes g's command lines and drops them from its buffer (t_MemN
+    // becomes 0, the buffer's memory stays for the next); false as Lines.
+    bool Take(TJGdata& g);
+    // Hands on what is left; "hq" when no line came at all (without a
+    // byte-order mark, as WriteAnswer). False when the sink refused it.
+    bool Finish();
+
+private:
+    void Append(std::string_view bytes);
+
+    bool utf8_;
+    const plat::ByteSink& sink_;
+    size_t blockBytes_;
+    size_t lines_ = 0;
+    plat::Bytes out_;
+    std::optional<plat::LegacyEncoder> legacy_;  // looked up when needed
+    std::string encoded_;
+};
 
 // Whether the reader knows the line: a rule takes it (a blank line is
 // not known). For tools that ask whether a file is an exchange file.

@@ -457,6 +457,12 @@ SolidPoints ReduceFour(Pt p1, Pt p2, Pt p3, Pt p4) {
 struct jww::ReadRules {
     using Tokens = LineTokens;
 
+    // The reading proper, for ReadTempBytes and the ones that use their
+    // bytes up: given `owned` (the bytes' own buffer), the memory of the
+    // bytes read is handed back to the system as the blocks go by.
+    static void ReadBytes(TJGdata& g, std::string_view bytes,
+                          TJwwReadObserver* observer, char* owned);
+
     // --- Header lines -----------------------------------------------------
     static void FileName(TJGdata& g, const Tokens& t) {
         g.ZumenFile = t[0].substr(5);  // the '=' quoted the rest of the line
@@ -1365,21 +1371,33 @@ bool TJGdata::OpenTempFile(const std::u16string& fn,
     if (!FileFound(fn)) return false;
     plat::Bytes bytes;
     if (!plat::ReadFileBytes(fn, bytes)) return false;
-    ReadTempBytes(bytes, observer);
+    jww::ReadRules::ReadBytes(*this, bytes, observer,
+                              const_cast<char*>(bytes.data()));
     return false;
 }
 
 void TJGdata::ReadTempBytes(std::string_view bytes,
                             TJwwReadObserver* observer) {
+    jww::ReadRules::ReadBytes(*this, bytes, observer, nullptr);
+}
+
+void jww::ReadTempBytesUsingUp(TJGdata& g, plat::Bytes& bytes) {
+    // The buffer is the caller's to give up: its bytes are not read again.
+    ReadRules::ReadBytes(g, bytes, nullptr, const_cast<char*>(bytes.data()));
+    bytes.clear();
+}
+
+void jww::ReadRules::ReadBytes(TJGdata& g, std::string_view bytes,
+                               TJwwReadObserver* observer, char* owned) {
     plat::TextBlocks blocks(bytes);
-    MojiCode = blocks.encoding() == plat::TextEncoding::Utf8;
-    w_ReadNoInit = true;  // the writer now holds the file's attributes
+    g.MojiCode = blocks.encoding() == plat::TextEncoding::Utf8;
+    g.w_ReadNoInit = true;  // the writer now holds the file's attributes
     std::optional<Watch> watch;
     if (observer) {
         const jww::ByteOrderMark mark = jww::DetectByteOrderMark(bytes);
         observer->Encoding(
             blocks.encoding(),
-            !MojiCode || jww::IsValidUtf8(bytes.substr(mark.length)));
+            !g.MojiCode || jww::IsValidUtf8(bytes.substr(mark.length)));
         watch.emplace(Watch{*observer});
         watch->utf16 = blocks.encoding() == plat::TextEncoding::Utf16LE ||
                        blocks.encoding() == plat::TextEncoding::Utf16BE;
@@ -1390,26 +1408,36 @@ void TJGdata::ReadTempBytes(std::string_view bytes,
     // counts are upper bounds, so they never move while that goes on. A
     // shared count's room is left alone: much of it may never be used.
     std::vector<plat::MemoryRange> fresh;
-    if (blocks.encoding() == plat::TextEncoding::Legacy || MojiCode) {
+    if (blocks.encoding() == plat::TextEncoding::Legacy || g.MojiCode) {
         const KindCounts k = CountKinds(bytes);
-        fresh.push_back(jww::Reserve(EntNo, EntN, k.entities));
-        jww::ForEachKind([this, &k, &fresh](const auto& kind) {
-            const plat::MemoryRange room = jww::Reserve(
-                this->*kind.array, this->*kind.count, k.byKind[kind.code]);
+        fresh.push_back(jww::Reserve(g.EntNo, g.EntN, k.entities));
+        jww::ForEachKind([&g, &k, &fresh](const auto& kind) {
+            const plat::MemoryRange room =
+                jww::Reserve(g.*kind.array, g.*kind.count, k.byKind[kind.code]);
             if (!k.shared[kind.code]) fresh.push_back(room);
         });
     }
-    const plat::PrefaultAhead prefault(std::move(fresh));
+    plat::PrefaultAhead prefault(std::move(fresh));
     std::u16string block;
     const auto total = static_cast<int64_t>(bytes.size());
+    // The bytes decoded are handed back a large page at a time: what was
+    // handed back before costs the system next to nothing a second time.
+    constexpr size_t kReturnStep = size_t{2} << 20;
+    size_t returned = 0;
     while (blocks.Next(block)) {
-        if (!ReadLines(*this, block, watch ? &*watch : nullptr))
+        const size_t read = bytes.size() - blocks.Left();
+        if (owned && read - returned >= kReturnStep) {
+            plat::ReturnMemory(owned, read);
+            returned = read;
+        }
+        prefault.Pace(read, bytes.size());
+        if (!ReadLines(g, block, watch ? &*watch : nullptr))
             break;  // a NUL ended the text
-        if (w_Progress)
-            w_Progress->Step(TJwwStage::Reading,
-                             total - static_cast<int64_t>(blocks.Left()), total);
+        if (g.w_Progress)
+            g.w_Progress->Step(TJwwStage::Reading, static_cast<int64_t>(read),
+                               total);
     }
-    if (w_Progress) w_Progress->Step(TJwwStage::Reading, total, total);
+    if (g.w_Progress) g.w_Progress->Step(TJwwStage::Reading, total, total);
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {

@@ -69,58 +69,82 @@ void TJGdata::S_Area() {
     SendWritten(jww::Numbers(u"hn", AreaX1, AreaY1, AreaX2, AreaY2));
 }
 
-bool jww::WriteAnswer(const TJGdata& g, const plat::ByteSink& sink,
-                      size_t blockBytes) {
-    const TJwwLines& t_Mem = g.t_Mem;
-    const bool MojiCode = g.MojiCode;
-    const size_t count =
-        std::min(static_cast<size_t>(std::max(g.t_MemN, 0)), t_Mem.length());
-    if (count == 0) return sink(plat::EncodeText(u"hq\r\n", MojiCode));
-    // One bounded buffer, handed over and reused: a big answer is never
-    // held whole, and no fresh memory is touched for it. Its bytes are
-    // written, never zero-filled first.
+// One bounded buffer, handed over and reused: a big answer is never held
+// whole, and no fresh memory is touched for it. Its bytes are written,
+// never zero-filled first.
+jww::AnswerEncoder::AnswerEncoder(bool utf8, const plat::ByteSink& sink,
+                                  size_t blockBytes)
+    : utf8_(utf8), sink_(sink), blockBytes_(blockBytes) {
     constexpr size_t kLineRoom = 4096;  // most lines fit beyond a block
-    plat::Bytes out;
-    out.Room(blockBytes + kLineRoom);
-    const auto append = [&out](std::string_view bytes) {
-        std::memcpy(out.Room(bytes.size()), bytes.data(), bytes.size());
-        out.Commit(bytes.size());
-    };
-    if (MojiCode) append("\xEF\xBB\xBF");
+    out_.Room(blockBytes + kLineRoom);
+    if (utf8_) Append("\xEF\xBB\xBF");
+}
+
+jww::AnswerEncoder::~AnswerEncoder() = default;
+
+void jww::AnswerEncoder::Append(std::string_view bytes) {
+    std::memcpy(out_.Room(bytes.size()), bytes.data(), bytes.size());
+    out_.Commit(bytes.size());
+}
+
+bool jww::AnswerEncoder::Lines(const TJwwLines& lines, size_t count) {
     // The usual line is ASCII: copied as bytes with CR LF. The rest of a
     // line from its first other unit on goes through the encoder; no
     // encoding state or surrogate pair crosses a line end, so the lines'
     // bytes are those of the whole text.
-    std::optional<plat::LegacyEncoder> legacy;  // looked up when needed
-    std::string encoded;
+    lines_ += count;
     for (size_t i = 0; i < count; ++i) {
-        const std::u16string_view line = t_Mem[i];
+        const std::u16string_view line = lines[i];
         const size_t n = line.size();
-        char* const p = out.Room(n + 2);
+        char* const p = out_.Room(n + 2);
         const size_t ascii = jww::NarrowAscii(line.data(), n, p);
         if (ascii == n) {
             p[n] = '\r';
             p[n + 1] = '\n';
-            out.Commit(n + 2);
+            out_.Commit(n + 2);
         } else {
-            out.Commit(ascii);
+            out_.Commit(ascii);
             const std::u16string_view rest = line.substr(ascii);
-            if (MojiCode) {
-                encoded.clear();
-                jww::AppendUtf8(rest, U'?', encoded);
-                append(encoded);
+            if (utf8_) {
+                encoded_.clear();
+                jww::AppendUtf8(rest, U'?', encoded_);
+                Append(encoded_);
             } else {
-                if (!legacy) legacy.emplace();
-                legacy->Append(rest, out);
+                if (!legacy_) legacy_.emplace();
+                legacy_->Append(rest, out_);
             }
-            append("\r\n");
+            Append("\r\n");
         }
-        if (out.size() >= blockBytes) {
-            if (!sink(out)) return false;
-            out.clear();
+        if (out_.size() >= blockBytes_) {
+            if (!sink_(out_)) return false;
+            out_.clear();
         }
     }
-    return out.empty() || sink(out);
+    return true;
+}
+
+bool jww::AnswerEncoder::Finish() {
+    if (lines_ == 0) return sink_(plat::EncodeText(u"hq\r\n", utf8_));
+    return out_.empty() || sink_(out_);
+}
+
+bool jww::WriteAnswer(const TJGdata& g, const plat::ByteSink& sink,
+                      size_t blockBytes) {
+    const size_t count = std::min(static_cast<size_t>(std::max(g.t_MemN, 0)),
+                                  g.t_Mem.length());
+    // Nothing to encode: the bare "hq", without a byte-order mark.
+    if (count == 0) return sink(plat::EncodeText(u"hq\r\n", g.MojiCode));
+    AnswerEncoder answer(g.MojiCode, sink, blockBytes);
+    return answer.Lines(g.t_Mem, count) && answer.Finish();
+}
+
+bool jww::AnswerEncoder::Take(TJGdata& g) {
+    const size_t count = std::min(static_cast<size_t>(std::max(g.t_MemN, 0)),
+                                  g.t_Mem.length());
+    const bool ok = Lines(g.t_Mem, count);
+    g.t_Mem.set_length(0);  // the room stays, for the next lines
+    g.t_MemN = 0;
+    return ok;
 }
 
 plat::ByteProducer jww::AnswerProducer(const TJGdata& g) {

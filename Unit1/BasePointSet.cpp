@@ -4,11 +4,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <new>
 #include <utility>
 
-#include "MyFunc/Platform.h"
+#include "MyFunc/PlatformInternal.h"
 
 namespace {
 
@@ -143,16 +142,15 @@ void TBasePointSet::Index(int32_t k, uint64_t hash) {
 }
 
 void TBasePointSet::FreeSlots::operator()(Slot* slots) const {
-    std::free(slots);
+    plat::FreeZeroed(slots, count * sizeof(Slot));
 }
 
 // Rebuilds the table with the given number of slots.
 void TBasePointSet::Grow(size_t slots) {
     std::unique_ptr<Slot[], FreeSlots> fresh(
-        static_cast<Slot*>(std::calloc(slots, sizeof(Slot))));
+        static_cast<Slot*>(plat::AllocateZeroed(slots * sizeof(Slot))),
+        FreeSlots{slots});
     if (!fresh) throw std::bad_alloc();
-    // Mostly fresh pages, not touched yet: the advice still counts.
-    plat::AdviseLargePages(fresh.get(), slots * sizeof(Slot));
     const auto old = std::exchange(slots_, std::move(fresh));
     const size_t oldSlots = slotCount_;
     slotCount_ = slots;

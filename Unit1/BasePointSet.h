@@ -61,9 +61,13 @@ private:
         uint32_t entry;  // 1 + k of the point; 0: slot unused
         uint32_t tag;
     };
-    // The table comes zeroed from calloc: fresh memory needs no filling.
+    // The table comes zeroed from the system: fresh memory needs no
+    // filling.
     struct FreeSlots {
+        FreeSlots() : count(0) {}
+        explicit FreeSlots(size_t n) : count(n) {}
         void operator()(Slot* slots) const;
+        size_t count;  // the table's slots
     };
     // The cells that the box of reach around a point touches: x0 == x1
     // and y0 == y1, the usual case, is one cell, the point's own.

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
 
 TProgressLabel::TProgressLabel(Show show, Clock clock)
@@ -54,9 +55,10 @@ namespace {
 // Step shows a caption only for the first and the last entity of a phase
 // and every kClockSteps-th one, so only those are told: the entities from
 // one told to the next are served as one run, then their commands sent.
-void ServePhase(TJGdata& JG, const TPlaceChoice& choice, TBasePointSet& served,
-                TProgressLabel& progress, std::u16string_view prefix,
-                int32_t first, int32_t n) {
+// False when the drain refused the lines sent.
+bool ServePhase(TJGdata& JG, const TPlaceChoice& choice, TBasePointSet& served,
+                TProgressLabel& progress, const TLinesDrain& drain,
+                std::u16string_view prefix, int32_t first, int32_t n) {
     constexpr int32_t kSteps = TProgressLabel::kClockSteps;
     std::array<const TJwwEntText*, kSteps> fresh;
     for (int32_t i = 0; i < n;) {
@@ -69,14 +71,16 @@ void ServePhase(TJGdata& JG, const TPlaceChoice& choice, TBasePointSet& served,
         const int32_t count = served.ServeRun(first + i, end - i, fresh.data());
         for (int32_t j = 0; j < count; ++j)
             SendBasePoint(JG, choice, *fresh[j]);
+        if (drain && JG.t_MemN >= kDrainLines && !drain(JG)) return false;
         i = end;
     }
+    return true;
 }
 
 }  // namespace
 
 int32_t RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
-                     TProgressLabel& progress) {
+                     TProgressLabel& progress, const TLinesDrain& drain) {
     if (JG.Zusun) JG.SendMem(u"bz");
     JG.S_LGrp(JG.CurLGrp);
     JG.S_Lay(JG.CurLay);
@@ -84,25 +88,46 @@ int32_t RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
     JG.S_PCol(choice.col, 1);
     JG.S_Ltp(1, 0);
     JG.S_Wid(0);
-    const int32_t before = JG.t_MemN;
 
     const int32_t texts = std::max(JG.EntTextN, 0);
     const int32_t dims = std::max(JG.EntDimN, 0);
     TBasePointSet served({JG.EntText.data(), static_cast<size_t>(texts)},
                          {JG.EntDim.data(), static_cast<size_t>(dims)});
     // At most one point per text and dimension: room for all of them at
-    // once, so that neither the set nor the command buffer grows by copying.
+    // once, so that neither the set nor the command buffer grows by copying
+    // (the buffer, when drained, for the lines between two drains).
     const size_t most = static_cast<size_t>(texts) + static_cast<size_t>(dims);
     served.Reserve(most);
-    JG.ReserveMem(most);
-    ServePhase(JG, choice, served, progress, u"文字データ検索中", 0, texts);
-    ServePhase(JG, choice, served, progress, u"寸法図形データ検索中", texts,
-               dims);
+    JG.ReserveMem(drain ? std::min<size_t>(most, kDrainLines +
+                                                     TProgressLabel::kClockSteps)
+                        : most);
+    const bool whole =
+        ServePhase(JG, choice, served, progress, drain, u"文字データ検索中", 0,
+                   texts) &&
+        ServePhase(JG, choice, served, progress, drain,
+                   u"寸法図形データ検索中", texts, dims);
+    // Each point served got its one command line.
+    const int32_t placed = served.Served();
     // The served points go before the answer is encoded: after the
     // records, they and the answer are a big run's largest memory.
     served.Clear();
-    progress.Message(u"ファイル生成中です");
-    return JG.t_MemN - before;
+    if (whole) progress.Message(u"ファイル生成中です");
+    return placed;
+}
+
+plat::ByteProducer PlacementAnswer(TJGdata& JG, const TPlaceChoice& choice,
+                                   TProgressLabel& progress, int32_t& placed) {
+    return [&JG, choice, &progress, &placed](const plat::ByteSink& sink) {
+        JG.t_Mem.set_length(0);
+        JG.t_MemN = 0;
+        JG.S_Init();
+        jww::AnswerEncoder answer(JG.MojiCode, sink);
+        bool written = true;
+        placed = RunPlacement(JG, choice, progress, [&](TJGdata& g) {
+            return written = answer.Take(g);
+        });
+        return written && answer.Take(JG) && answer.Finish();
+    };
 }
 
 void ReadSelection(TJGdata& JG, const std::u16string& file) {

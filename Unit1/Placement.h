@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "JwwGaibu/JwwGaibu.h"
+#include "MyFunc/Platform.h"
 #include "Unit1/BasePointSet.h"
 #include "Unit1/PlaceChoice.h"
 
@@ -50,12 +51,30 @@ private:
 void AddBasePoint(TJGdata& JG, const TPlaceChoice& choice,
                   TBasePointSet& served, int32_t k);
 
+// Takes the command lines sent so far from the buffer (t_MemN becomes 0)
+// and hands them on; false when they could not be, which ends the run.
+using TLinesDrain = std::function<bool(TJGdata& JG)>;
+// How many lines a run lets the buffer gather before it drains them.
+inline constexpr int32_t kDrainLines = 4096;
+
 // Sends "bz" (when read), the six attribute commands and the points of all
 // texts, then all dimension texts; returns the number of points (or
 // markers) sent. The served points are released before it returns, so
 // that the answer is encoded without them; saving it is the caller's part.
+// With a drain, the lines are drained whenever kDrainLines or more have
+// gathered, so that a big run never holds its whole answer; the last ones
+// are left in the buffer. A drain that refuses stops the run at once.
 int32_t RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
-                     TProgressLabel& progress);
+                     TProgressLabel& progress, const TLinesDrain& drain = {});
+
+// The placement run as the producer of its answer: the run goes on while
+// the answer is written, its lines drained (and encoded) a few thousand at
+// a time, so that a big answer is never held whole. Every call runs it
+// anew from the writer's reset (S_Init), so that a write that must try
+// again gets the same bytes; `placed` gets the points (or markers) of the
+// last call. JG, progress and placed must outlive the producer.
+plat::ByteProducer PlacementAnswer(TJGdata& JG, const TPlaceChoice& choice,
+                                   TProgressLabel& progress, int32_t& placed);
 
 // Reads the selection from file and takes in its header; an empty name
 // reads nothing (the container is then empty).

@@ -179,21 +179,29 @@ int CmdPlace(const JwgArgs& args) {
 
     TJGdata JG;
     JG.SetProgress(&terminal);
-    JG.ReadTempBytes(*bytes);
-    // Decoded: their memory is reused now (WriteOutput reads FILE again
-    // if it must put it back).
+    // The file's memory goes back as it is decoded (WriteOutput reads
+    // FILE again if it must put it back).
+    jww::ReadTempBytesUsingUp(JG, *bytes);
     bytes.reset();
-    JG.S_Init();
     // The dialog's own progress captions, on the terminal.
     TProgressLabel progress(
         [&terminal](const std::u16string& caption) {
             terminal.Caption(caption);
         },
         [] { return std::chrono::steady_clock::now(); });
-    const int32_t placed = RunPlacement(JG, choice, progress);
-    terminal.Clear();
-    const int exit = jwg::WriteOutput(cmd.name, inPlace ? file : out,
-                                      jww::AnswerProducer(JG), inPlace);
+    // The run goes on while its answer is written (and again from the
+    // start if the in-place route must follow a failed replacement).
+    int32_t placed = 0;
+    const plat::ByteProducer run =
+        PlacementAnswer(JG, choice, progress, placed);
+    const plat::ByteProducer answer = [&](const plat::ByteSink& sink) {
+        const bool whole = run(sink);
+        terminal.Clear();  // before a message on standard error
+        return whole;
+    };
+    terminal.Clear();  // the reading's line, should no run come
+    const int exit =
+        jwg::WriteOutput(cmd.name, inPlace ? file : out, answer, inPlace);
     if (exit != jwg::kDone) return exit;
 
     const int32_t skipped = JG.EntTextN + JG.EntDimN - placed;

@@ -43,7 +43,7 @@ RULE_STAGE=() RULE_MODE=() RULE_PATTERN=()
 rule() { RULE_STAGE+=("$1") RULE_MODE+=("$2") RULE_PATTERN+=("$3"); }
 #    stage                    mode  functions
 rule "read file"              tree '^plat::ReadFile|^jwg::ReadInput\('
-rule "capacity pre-pass"      tree '^TJGdata::ReadTempBytes\(|^(jww::)?CountKinds|^plat::PrefaultAhead'
+rule "capacity pre-pass"      tree '^TJGdata::ReadTempBytes\(|^jww::ReadRules::ReadBytes\(|^jww::ReadTempBytesUsingUp\(|^(jww::)?CountKinds|^plat::PrefaultAhead'
 rule "decode CP932"           tree '^plat::(TextBlocks|AppendDecoded|HostCp932|Windows932::|[A-Za-z]*Decode)|^(plat::)?DecodeUtf8'
 rule "line split + tokenise"  tree '^ReadLines\(|^LineTokens::(Split|LineTokens)\(|^(jww::)?(BasicLineSplitter|StopWindow|ScanStops|[A-Za-z]*Tokeni[sz]e)'
 rule "rule lookup"            tree '^FindRule\(|^(jww::)?[A-Za-z]*(RuleFor|DispatchRule)'
@@ -51,7 +51,7 @@ rule "number parse"           tree '^TextTo(Float|Int)\(|^LineTokens::(F|I|IFrom
 rule "record fill"            tree '^jww::ReadRules::|^ApplyLine\(|^TJGdata::SetEnt|^jww::(AppendEntity|GrowFor|Reserve)[<(]|^std::vector<TJwwEnt'
 rule "served base-point set"  tree '^TBasePointSet::|^RunPlacement\(|^AddBasePoint\('
 rule "command building"       tree '^TJGdata::(S_|Send|ReserveMem|CheckOneLine)|^TJwwLines::|^(jww::)?(NumberLine|IntLine|HexLine|Append(Float|Int)Text|(Float|Int)ToText)'
-rule "answer encode"          tree '^jww::(WriteAnswer|AnswerProducer)\(|^plat::(AppendEncoded|[A-Za-z]*Encode|WriteFile)|^jwg::WriteOutput\('
+rule "answer encode"          tree '^jww::(WriteAnswer\(|AnswerProducer\(|AnswerEncoder::)|^plat::(AppendEncoded|[A-Za-z]*Encode|WriteFile)|^jwg::WriteOutput\('
 rule "summary/teardown"       tree '^TJGdata::~TJGdata\(|^TJGdata::(DataFree|DataInit)\(|^PointLines\('
 rule "summary/teardown"       self '^Cmd(Place|Reemit)\('
 rule "other"                  tree '^TProgressLabel::|^jwg::Progress::|^plat::EscDown|^jwg::(Parse|Command|Err)|^_dl_(lookup|relocate)|^_init|^_GLOBAL__sub_I|^mi_|^plat::PreferLargeHeap|^__static_initialization'

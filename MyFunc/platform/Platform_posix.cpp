@@ -711,6 +711,30 @@ void AdviseLargePages(void* p, size_t bytes) {
 #endif
 }
 
+void* AllocateZeroed(size_t bytes) {
+    if (bytes == 0) return nullptr;
+    void* const p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    AdviseLargePages(p, bytes);
+    return p;
+}
+
+void FreeZeroed(void* p, size_t bytes) {
+    if (p != nullptr) munmap(p, bytes);
+}
+
+void ReturnMemory(void* p, size_t bytes) {
+    // Whole large pages only: a large page that only part of went back
+    // would be split into small ones, and a small buffer gains nothing.
+    constexpr uintptr_t kLarge = uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t first = (begin + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t last = (begin + bytes) & ~(kLarge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
 namespace {
 
 // The prefaulting's step, one large page: the owner's first touches
@@ -737,27 +761,53 @@ PrefaultAhead::PrefaultAhead(std::vector<MemoryRange> ranges) {
 }
 
 PrefaultAhead::~PrefaultAhead() {
-    stop_.store(true, std::memory_order_relaxed);
+    share_.store(kWhole + 1, std::memory_order_release);
+    share_.notify_one();
     if (thread_.joinable()) thread_.join();
+}
+
+void PrefaultAhead::Pace(size_t done, size_t total) {
+    if (!thread_.joinable() || total == 0) return;
+    const auto share = static_cast<uint32_t>(
+        static_cast<uint64_t>(std::min(done, total)) * kWhole / total);
+    if (share == share_.load(std::memory_order_relaxed)) return;
+    share_.store(share, std::memory_order_release);
+    share_.notify_one();
 }
 
 void PrefaultAhead::Run(const std::vector<MemoryRange>& ranges) {
 #ifdef MADV_POPULATE_WRITE
+    // Whole pages that hold a byte of a range: all of them mapped, each
+    // range a sixteenth of itself (and a step at least) ahead of its owner.
     const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    for (const MemoryRange& range : ranges) {
-        if (range.bytes == 0) continue;
-        // Whole pages that hold a byte of the range: all of them mapped.
-        const auto begin = reinterpret_cast<uintptr_t>(range.begin);
-        const uintptr_t first = begin & ~(page - 1);
-        const uintptr_t end = begin + range.bytes;
-        for (uintptr_t at = first; at < end; at += kPrefaultStep) {
-            if (stop_.load(std::memory_order_relaxed)) return;
-            const uintptr_t length = std::min(kPrefaultStep, end - at);
-            // An older kernel (EINVAL) or no memory left (ENOMEM): stop.
-            if (madvise(reinterpret_cast<void*>(at), length,
-                        MADV_POPULATE_WRITE) != 0)
-                return;
+    std::vector<uintptr_t> next;  // the first page not yet faulted in
+    for (const MemoryRange& range : ranges)
+        next.push_back(reinterpret_cast<uintptr_t>(range.begin) & ~(page - 1));
+    for (;;) {
+        const uint32_t share = share_.load(std::memory_order_acquire);
+        if (share > kWhole) return;
+        bool all = true;
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            const auto begin = reinterpret_cast<uintptr_t>(ranges[i].begin);
+            const uint64_t bytes = ranges[i].bytes;
+            if (bytes == 0) continue;
+            const uintptr_t end = begin + bytes;
+            const uint64_t ahead =
+                std::max<uint64_t>(bytes / 16, kPrefaultStep);
+            const uintptr_t wanted = static_cast<uintptr_t>(std::min<uint64_t>(
+                bytes, bytes * share / kWhole + ahead));
+            for (; next[i] < begin + wanted; next[i] += kPrefaultStep) {
+                if (share_.load(std::memory_order_relaxed) > kWhole) return;
+                const uintptr_t length = std::min(kPrefaultStep, end - next[i]);
+                // An older kernel (EINVAL) or no memory left (ENOMEM): stop.
+                if (madvise(reinterpret_cast<void*>(next[i]), length,
+                            MADV_POPULATE_WRITE) != 0)
+                    return;
+            }
+            all = all && next[i] >= end;
         }
+        if (all) return;
+        share_.wait(share, std::memory_order_acquire);  // until told more
     }
 #else
     (void)ranges;

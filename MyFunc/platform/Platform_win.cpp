@@ -239,10 +239,24 @@ size_t FindUndecodableLegacy(std::string_view bytes) {
 // Large pages need a privilege on Windows; the hint is not given there.
 void AdviseLargePages(void*, size_t) {}
 
+void* AllocateZeroed(size_t bytes) {
+    if (bytes == 0) return nullptr;
+    return VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE,
+                        PAGE_READWRITE);
+}
+
+void FreeZeroed(void* p, size_t) {
+    if (p != nullptr) VirtualFree(p, 0, MEM_RELEASE);
+}
+
+// The heap's blocks are the C runtime's; the gain is unmeasured: none.
+void ReturnMemory(void*, size_t) {}
+
 // Windows has no call that faults fresh committed memory in without
 // touching it from this process, and the gain there is unmeasured: none.
 PrefaultAhead::PrefaultAhead(std::vector<MemoryRange>) {}
 PrefaultAhead::~PrefaultAhead() = default;
+void PrefaultAhead::Pace(size_t, size_t) {}
 void PrefaultAhead::Run(const std::vector<MemoryRange>&) {}
 
 void AppendDecodedLegacy(std::string_view bytes, std::u16string& out) {

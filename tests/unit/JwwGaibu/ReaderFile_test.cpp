@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <random>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/Platform.h"
 #include "ReaderTestFiles.h"
 #include "TJGdataProbe.h"
@@ -447,6 +449,40 @@ TEST(ReaderFile, LargeFileReadsAcrossBlocksIntoPresizedArrays) {
         EXPECT_EQ(last.st, contents[(c.texts - 1) % 6]);
         if (g.EntText.size() > static_cast<size_t>(c.texts)) {  // spare room
             EXPECT_EQ(g.EntText[static_cast<size_t>(c.texts)].st, u"");
+        }
+    }
+}
+
+// A big file read using its bytes up (its memory handed back a large page
+// at a time as it is decoded) gives the container reading it whole gives,
+// also when a NUL ends it half-way; the bytes are gone afterwards.
+TEST(ReaderFile, UsingTheBytesUpReadsAsReadingThemWhole) {
+    for (const bool nul : {false, true}) {
+        SCOPED_TRACE(nul ? "a NUL at line 100000" : "whole");
+        const std::string text = reader_test::WithMark(
+            "lc3\n" + reader_test::TextLines(160'000, true, "\r\n"));
+        ASSERT_GT(text.size(), 3 * kMegabyte);
+        std::string bytes = text;
+        if (nul) bytes[bytes.find("\nch", 100'000 * 40) + 1] = '\0';
+        TJGdata whole;
+        whole.ReadTempBytes(bytes);
+        plat::Bytes owned;
+        std::memcpy(owned.Room(bytes.size()), bytes.data(), bytes.size());
+        owned.Commit(bytes.size());
+        TJGdata used;
+        jww::ReadTempBytesUsingUp(used, owned);
+        EXPECT_TRUE(owned.empty());
+        ASSERT_EQ(used.EntTextN, whole.EntTextN);
+        EXPECT_EQ(used.EntN, whole.EntN);
+        EXPECT_EQ(used.MojiCode, whole.MojiCode);
+        for (int32_t i = 0; i < whole.EntTextN; ++i) {
+            const TJwwEntText& a = used.EntText[static_cast<size_t>(i)];
+            const TJwwEntText& b = whole.EntText[static_cast<size_t>(i)];
+            if (a.x1 != b.x1 || a.y1 != b.y1 || a.x2 != b.x2 || a.y2 != b.y2 ||
+                a.st != b.st || a.fo != b.fo || a.att.Col != b.att.Col) {
+                ADD_FAILURE() << "text " << i << " differs";
+                break;
+            }
         }
     }
 }

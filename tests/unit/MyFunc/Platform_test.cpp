@@ -570,31 +570,81 @@ bool AllResident(void* map, size_t bytes) {
     return true;
 }
 
-TEST(Prefault, FaultsFreshMemoryInAndARefusalIsHarmless) {
-    constexpr size_t kBytes = 6 << 20;
+// Waits up to ten seconds for every page of the mapping to be in memory.
+bool BecomesResident(void* map, size_t bytes) {
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool resident = false;
+    while (!(resident = AllResident(map, bytes)) &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return resident;
+}
+
+TEST(Prefault, KeepsALittleAheadOfWhatItIsTold) {
+    // 64 MiB: a sixteenth (4 MiB) ahead of the share told.
+    constexpr size_t kMiB = size_t{1} << 20;
+    constexpr size_t kBytes = 64 * kMiB;
     void* const map = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE,
                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(map, MAP_FAILED);
+    auto* const bytes = static_cast<unsigned char*>(map);
     ASSERT_FALSE(AllResident(map, kBytes));
-    // A range that cannot be written comes last: the system refuses it.
+    {
+        plat::PrefaultAhead prefault({{map, kBytes}});
+        EXPECT_TRUE(BecomesResident(map, 4 * kMiB));
+        prefault.Pace(1, 4);  // a quarter: 16 MiB, and 4 ahead
+        EXPECT_TRUE(BecomesResident(map, 20 * kMiB));
+        // Given time, it still goes no further (by a step at most).
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(AllResident(bytes + 24 * kMiB, 2 * kMiB));
+        prefault.Pace(1, 1);
+        EXPECT_TRUE(BecomesResident(map, kBytes));
+    }
+    EXPECT_EQ(std::count(bytes, bytes + kBytes, 0), static_cast<long>(kBytes));
+    munmap(map, kBytes);
+}
+
+TEST(Prefault, ARefusalIsHarmless) {
+    // A range that cannot be written: the system refuses it, and the
+    // thread stops there.
+    constexpr size_t kBytes = 6 << 20;
     void* const hole =
         mmap(nullptr, kBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(hole, MAP_FAILED);
-    bool resident = false;
     {
-        const plat::PrefaultAhead prefault({{map, kBytes}, {hole, kBytes}});
-        const auto until =
-            std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(resident = AllResident(map, kBytes)) &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        plat::PrefaultAhead prefault({{hole, kBytes}});
+        prefault.Pace(1, 1);
     }
-    EXPECT_TRUE(resident);
-    const auto* bytes = static_cast<const unsigned char*>(map);
-    EXPECT_EQ(std::count(bytes, bytes + kBytes, 0), static_cast<long>(kBytes));
     EXPECT_FALSE(AllResident(hole, kBytes));
-    munmap(map, kBytes);
     munmap(hole, kBytes);
+}
+
+TEST(ReturnMemory, HandsBackTheWholeLargePagesInside) {
+    // Written all over, then a range from just past the start handed back:
+    // only the large pages wholly inside it go; the rest keeps its bytes.
+    constexpr size_t kLarge = size_t{2} << 20;
+    constexpr size_t kBytes = 5 * kLarge;
+    void* const map = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    auto* const bytes = static_cast<unsigned char*>(map);
+    std::fill(bytes, bytes + kBytes, 0xA5);
+    plat::ReturnMemory(bytes + 1, kBytes - 2);
+    const auto at = reinterpret_cast<uintptr_t>(bytes);
+    const size_t first = ((at + 1 + kLarge - 1) & ~(kLarge - 1)) - at;
+    const size_t last = ((at + kBytes - 1) & ~(kLarge - 1)) - at;
+    ASSERT_LT(first, last);  // 4 MiB at least of 10 lie on whole pages
+    EXPECT_FALSE(AllResident(bytes + first, kLarge));
+    EXPECT_EQ(std::count(bytes + first, bytes + last, 0),
+              static_cast<long>(last - first));
+    EXPECT_EQ(std::count(bytes, bytes + first, 0xA5), static_cast<long>(first));
+    EXPECT_EQ(std::count(bytes + last, bytes + kBytes, 0xA5),
+              static_cast<long>(kBytes - last));
+    // Still the buffer's: written again, it reads as written.
+    bytes[first] = 7;
+    EXPECT_EQ(bytes[first], 7);
+    munmap(map, kBytes);
 }
 #endif
 

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/MyFunc.h"
 #include "MyFunc/Utf.h"
 #include "Unit1/BasePointSet.h"
@@ -499,4 +502,80 @@ TEST(BasePointSet, AgreesWithLiteralScanFarOutAndInAnyOrder) {
         EXPECT_EQ(FirstDifference(decisions, ScanDecisions(inOrder)), -1)
             << "round " << round;
     }
+}
+
+namespace {
+
+// A drawing of n texts, every seventh on the base point of the one before.
+void AddManyTexts(TJGdata& g, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int k = i % 7 == 6 ? i - 1 : i;
+        AddText(g, {k * 0.25 - 500, 1000.5 - k * 0.125});
+    }
+}
+
+// The answer's bytes as a producer writes them, each block as it comes;
+// a sink that takes `blocks` blocks and refuses the next.
+std::string Produce(const plat::ByteProducer& producer, bool& whole,
+                    size_t blocks = SIZE_MAX) {
+    std::string out;
+    whole = producer([&](std::string_view block) {
+        if (blocks-- == 0) return false;
+        out.append(block);
+        return true;
+    });
+    return out;
+}
+
+}  // namespace
+
+TEST(PlacementAnswer, StreamsTheBytesOfTheWholeAnswerAndRunsAnewEachCall) {
+    // Many drains and three blocks of the encoder (about 20 bytes a
+    // point): exactly the bytes of the run whose whole answer is encoded
+    // at the end, on every call.
+    constexpr int kTexts = 10 * kDrainLines + 5 * 7 + 3;
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "code page");
+        TJGdata whole;
+        whole.MojiCode = utf8;
+        whole.Zusun = true;
+        AddManyTexts(whole, kTexts);
+        const int32_t expectedPlaced = PlaceAll(whole, {});
+        std::string expected;
+        ASSERT_TRUE(jww::WriteAnswer(whole, [&](std::string_view block) {
+            expected.append(block);
+            return true;
+        }));
+
+        TJGdata g;
+        g.MojiCode = utf8;
+        g.Zusun = true;
+        AddManyTexts(g, kTexts);
+        TProgressLabel progress = NoProgress();
+        int32_t placed = -1;
+        const plat::ByteProducer answer =
+            PlacementAnswer(g, {}, progress, placed);
+        for (int call = 0; call < 2; ++call) {
+            bool ok = false;
+            EXPECT_EQ(Produce(answer, ok), expected) << "call " << call;
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(placed, expectedPlaced);
+        }
+        EXPECT_EQ(expectedPlaced, kTexts - kTexts / 7);
+    }
+}
+
+TEST(PlacementAnswer, ARefusedBlockStopsTheRun) {
+    TJGdata g;
+    AddManyTexts(g, 40 * kDrainLines);
+    TProgressLabel progress = NoProgress();
+    int32_t placed = -1;
+    bool ok = true;
+    const std::string out =
+        Produce(PlacementAnswer(g, {}, progress, placed), ok, 1);
+    EXPECT_FALSE(ok);
+    // The run ended at the drain whose lines filled the refused block.
+    EXPECT_GT(placed, 0);
+    EXPECT_LT(placed, 10 * kDrainLines);
+    EXPECT_EQ(out.substr(0, 5), "lg0\r\n");
 }

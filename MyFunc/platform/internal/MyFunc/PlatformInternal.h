@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,24 +59,47 @@ struct MemoryRange {
     std::size_t bytes = 0;
 };
 
+// Memory that reads as zeros, straight from the system: a big table that
+// starts out empty is not filled first, and gets large pages (where asked
+// for) before its first touch. Given back with FreeZeroed and its size;
+// nullptr when the system has none.
+void* AllocateZeroed(std::size_t bytes);
+void FreeZeroed(void* p, std::size_t bytes);
+
+// Hands the memory of a buffer's front that will not be read again back to
+// the system while the rest is still in use: the whole large pages (2 MiB)
+// inside the range go, so that a big file read once is not held whole
+// until its end. Their contents are lost; the range stays the buffer's
+// and may be written again (it then reads as written). Only a hint: it
+// may do nothing, and does nothing on Windows.
+void ReturnMemory(void* p, std::size_t bytes);
+
 // Faults fresh memory in on a second thread while this one goes on to
 // fill it, so that the system's cost of a first touch is paid beside the
 // work instead of in its way. The contents stay as they are (pages already
 // written too). The ranges must stay allocated while the object lives: its
-// destruction stops the thread and waits for it. Only a hint: it stops at
-// the first refusal of the system and does nothing where the system cannot
-// fault memory in without writing it.
+// destruction stops the thread and waits for it. The owner tells how far
+// it has come (Pace), and the thread keeps only a little ahead of that, so
+// that memory is not taken long before it is needed. Only a hint: it stops
+// at the first refusal of the system and does nothing where the system
+// cannot fault memory in without writing it.
 class PrefaultAhead {
 public:
     explicit PrefaultAhead(std::vector<MemoryRange> ranges);
     ~PrefaultAhead();
     PrefaultAhead(const PrefaultAhead&) = delete;
     PrefaultAhead& operator=(const PrefaultAhead&) = delete;
+    // The owner has filled about `done` of `total` of every range (the
+    // same share of each), `done` never going back.
+    void Pace(std::size_t done, std::size_t total);
+
+    // The shares as told, in parts of kWhole; above it: stop.
+    static constexpr std::uint32_t kWhole = std::uint32_t{1} << 16;
 
 private:
     void Run(const std::vector<MemoryRange>& ranges);
 
-    std::atomic<bool> stop_{false};
+    std::atomic<std::uint32_t> share_{0};
     std::thread thread_;
 };
 
