@@ -168,11 +168,10 @@ void TBasePointSet::Reserve(size_t n) {
     if (SlotsFor(n) > slotCount_) Grow(SlotsFor(n));
 }
 
-// Serve for a point of one cell, with room for one more point: it goes
-// where the run of its cell ends.
-[[gnu::always_inline]] inline bool TBasePointSet::ServeOneCell(int32_t k,
-                                                              uint64_t hash) {
-    const TJwwEntText& p = Point(k);
+// Serve for point k, of record p, whose box touches one cell, with room
+// for one more point: it goes where the run of its cell ends.
+[[gnu::always_inline]] inline bool TBasePointSet::ServeOneCell(
+    int32_t k, const TJwwEntText& p, uint64_t hash) {
     size_t end = 0;
     if (Probe(hash, p.x1, p.y1, end)) return false;
     slots_[end] = SlotOf(k, hash);
@@ -184,7 +183,8 @@ void TBasePointSet::Reserve(size_t n) {
 bool TBasePointSet::Serve(int32_t k) {
     if (2 * (used_ + 1) > slotCount_) Grow(slots_ ? slotCount_ * 2 : kLeastSlots);
     uint64_t hash = 0;
-    return OneCell(Point(k), hash) ? ServeOneCell(k, hash) : ServeAnyCells(k);
+    const TJwwEntText& p = Point(k);
+    return OneCell(p, hash) ? ServeOneCell(k, p, hash) : ServeAnyCells(k);
 }
 
 int32_t TBasePointSet::ServeRun(int32_t first, int32_t n,
@@ -192,12 +192,14 @@ int32_t TBasePointSet::ServeRun(int32_t first, int32_t n,
     Reserve(used_ + static_cast<size_t>(std::max(n, 0)));
     std::array<uint64_t, kRun> hashes;
     std::array<bool, kRun> one;
+    std::array<const TJwwEntText*, kRun> records;  // each looked up once
     int32_t count = 0;
     for (int32_t start = first; start < first + n; start += kRun) {
         const int32_t m = std::min(kRun, first + n - start);
         for (int32_t j = 0; j < m; ++j) {
             const auto i = static_cast<size_t>(j);
-            one[i] = OneCell(Point(start + j), hashes[i]);
+            records[i] = &Point(start + j);
+            one[i] = OneCell(*records[i], hashes[i]);
 #if defined(__GNUC__)
             if (one[i]) __builtin_prefetch(&slots_[Home(hashes[i])]);
 #endif
@@ -205,8 +207,9 @@ int32_t TBasePointSet::ServeRun(int32_t first, int32_t n,
         for (int32_t j = 0; j < m; ++j) {
             const auto i = static_cast<size_t>(j);
             const int32_t k = start + j;
-            if (one[i] ? ServeOneCell(k, hashes[i]) : ServeAnyCells(k))
-                fresh[count++] = &Point(k);
+            if (one[i] ? ServeOneCell(k, *records[i], hashes[i])
+                       : ServeAnyCells(k))
+                fresh[count++] = records[i];
         }
     }
     return count;

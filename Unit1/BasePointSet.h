@@ -78,7 +78,7 @@ private:
     static Slot SlotOf(int32_t k, uint64_t hash);
     bool Probe(uint64_t hash, double x, double y, size_t& end) const;
     bool Near(const Cells& cells, double x, double y, size_t& end) const;
-    bool ServeOneCell(int32_t k, uint64_t hash);
+    bool ServeOneCell(int32_t k, const TJwwEntText& p, uint64_t hash);
     bool ServeAnyCells(int32_t k);
     void Index(int32_t k, uint64_t hash);
     void Grow(size_t slots);
