@@ -1244,14 +1244,15 @@ template <>
     uint64_t digits = 0;
     for (size_t k = 0; k < kUsualSpan; k += 16) {
         // Packed with signed saturation, a unit above 7F becomes 7F or 80,
-        // no digit. A byte is a digit when, less '0' and with its top bit
-        // flipped, it is below -128 + 10 (a signed test of an unsigned one).
+        // no digit. A byte is a digit when, less '0', it is at most 9: less
+        // 9 more, saturated, it is 0.
         const __m128i u = _mm_packs_epi16(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 8)));
-        const __m128i shifted = _mm_sub_epi8(u, _mm_set1_epi8('0' - 128));
+        const __m128i value = _mm_sub_epi8(u, _mm_set1_epi8('0'));
         const __m128i isDigit =
-            _mm_cmplt_epi8(shifted, _mm_set1_epi8(-128 + 10));
+            _mm_cmpeq_epi8(_mm_subs_epu8(value, _mm_set1_epi8(9)),
+                           _mm_setzero_si128());
         digits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(isDigit))}
                   << k;
     }
@@ -1273,6 +1274,13 @@ inline uint32_t FourDigitValue(uint64_t lanes) {
     constexpr uint64_t kWeights = 0x03E8'0064'000A'0001;
     return static_cast<uint32_t>((lanes * kWeights) >> 48);
 }
+
+// The last k lanes of a word of four units, and its first k (k = 1 to 4).
+constexpr std::array<uint64_t, 5> kLastLanes = {
+    0, 0xFFFF'0000'0000'0000, 0xFFFF'FFFF'0000'0000, 0xFFFF'FFFF'FFFF'0000,
+    ~uint64_t{0}};
+constexpr std::array<uint64_t, 5> kFirstLanes = {
+    0, 0xFFFF, 0xFFFF'FFFF, 0xFFFF'FFFF'FFFF, ~uint64_t{0}};
 
 // The first CR, LF or NUL from i on, or n.
 inline size_t LineEndFrom(const char16_t* s, size_t n, size_t i) {
@@ -1318,33 +1326,32 @@ inline size_t LineEndFrom(const char16_t* s, size_t n, size_t i) {
     if (no < 0 || (second == u's' && R::DimensionWaits(g))) return npos;
 
     const char16_t* const q = line + kNumbersAt;
-    const uint64_t digits = DigitsOf<jww::kBestScan>(q);
+    // A bit for each unit that is no digit (and for the units beyond).
+    const uint64_t others = ~DigitsOf<jww::kBestScan>(q);
     constexpr uint64_t kZeros = 0x0030'0030'0030'0030;  // '0' in each lane
     double v[4];
     size_t i = 0;
     for (double& number : v) {
         const bool negative = q[i] == u'-';
         i += negative;
-        const char16_t* const whole = q + i;
         const auto wholeDigits =
-            static_cast<unsigned>(std::countr_one(digits >> i));
+            static_cast<unsigned>(std::countr_zero(others >> i));
         if (wholeDigits - 1 > 3) return npos;  // none, or more than four
         i += wholeDigits;
-        // The whole part moves up so that the units after it fall off the
-        // top and zeros lead.
+        // The four units that end with the whole part (from the line's
+        // code on at the least), those before it cleared: zeros lead.
         const uint32_t wholeValue = FourDigitValue(
-            (FourUnits(whole) ^ kZeros) << (16 * (4 - wholeDigits)));
+            (FourUnits(q + i - 4) ^ kZeros) & kLastLanes[wholeDigits]);
         double magnitude;
         if (q[i] == u'.') {
             ++i;
             const auto decimals =
-                static_cast<unsigned>(std::countr_one(digits >> i));
+                static_cast<unsigned>(std::countr_zero(others >> i));
             if (decimals - 1 > 3) return npos;  // none, or more than four
             // The decimals as ten-thousandths: the lanes after them are
             // cleared, zeros follow.
-            const uint32_t fraction =
-                FourDigitValue((FourUnits(q + i) ^ kZeros) &
-                               (~uint64_t{0} >> (16 * (4 - decimals))));
+            const uint32_t fraction = FourDigitValue(
+                (FourUnits(q + i) ^ kZeros) & kFirstLanes[decimals]);
             i += decimals;
             magnitude =
                 static_cast<double>(wholeValue * 10'000 + fraction) / 1e4;
