@@ -705,12 +705,20 @@ struct jww::ReadRules {
         EndEntity(g);
     }
 
+    // What a text line gives its record beyond the settings in force.
+    struct TextFields {
+        double x1, y1, x2, y2;
+        std::u16string_view st;
+    };
+    static TextFields TextFieldsOf(const Tokens& t) {
+        return {t.F(1), t.F(2), t.F(3), t.F(4), t.At(5)};
+    }
     // Size and colour come from the text kind in force, never the line
     // colour.
-    // Inlined into the text's handler, where it is called for every text.
+    // Inlined into the text's handlers, where it is called for every text.
     [[gnu::always_inline]] static void FillText(const TJGdata& g,
                                                 TJwwEntText& e,
-                                                const Tokens& t) {
+                                                const TextFields& f) {
         e.cc = g.w_Mbs;
         e.cn = g.w_Mjs;
         if (g.w_Mjs >= 1 && g.w_Mjs <= 10) {
@@ -725,12 +733,12 @@ struct jww::ReadRules {
             e.md = g.w_MjsD;
             e.att.Col = g.w_MjsC;
         }
-        e.x1 = t.F(1);
-        e.y1 = t.F(2);
-        e.x2 = t.F(3);
-        e.y2 = t.F(4);
+        e.x1 = f.x1;
+        e.y1 = f.y1;
+        e.x2 = f.x2;
+        e.y2 = f.y2;
         Rebuild(e.fo, g.w_Font);
-        Rebuild(e.st, t.At(5));
+        Rebuild(e.st, f.st);
     }
     // The rule took the line by its code: one of the ten text codes, two
     // units, the second in the table.
@@ -744,16 +752,24 @@ struct jww::ReadRules {
         d.lin.CrvNo = 0;
         g.SetEntAttr(d.txt.att);
         d.txt.no = 2;
-        FillText(g, d.txt, t);
+        FillText(g, d.txt, TextFieldsOf(t));
     }
     static void TextOrDimension(TJGdata& g, const Tokens& t) {
         if (g.w_DimFl && t.First() == u"cs") [[unlikely]] {
             Dimension(g, t);
+            EndEntity(g);
         } else {
-            auto& e = Append(g, JwwKind::Text, g.EntTextN, g.EntText);
-            e.no = TextCodeNumber(t);
-            FillText(g, e, t);
+            Text(g, TextCodeNumber(t), TextFieldsOf(t));
         }
+    }
+    // Whether a "cs" text line now is a dimension's text.
+    static bool DimensionWaits(const TJGdata& g) { return g.w_DimFl; }
+    // A text of code number `no` (not a dimension's).
+    [[gnu::always_inline]] static void Text(TJGdata& g, int32_t no,
+                                            const TextFields& f) {
+        auto& e = Append(g, JwwKind::Text, g.EntTextN, g.EntText);
+        e.no = no;
+        FillText(g, e, f);
         EndEntity(g);
     }
 
@@ -1184,6 +1200,181 @@ void ApplyLine(TJGdata& g, const LineTokens& t) {
     if (const Rule* rule = FindRule(t)) rule->apply(g, t);
 }
 
+// --- The host's usual text line ------------------------------------------
+// Nine lines in ten of a file of texts are alike: a text code, four numbers
+// in the forms the host writes them, single spaces, and the text quoted to
+// the line's end (`ch -2054.2568 395.0775 36 0 "No.402`). Such a line is
+// read in one pass from its units straight into the record, without its
+// tokens, the rule lookup or a number's general reading; every other line
+// takes the general way, which gives the same record for these lines.
+
+// The text code number of a code "c" and a second unit whose lines of six
+// tokens the text rule takes, or -1: the rule order decides, as for every
+// line.
+constexpr std::array<int8_t, 128> kUsualTextCode = [] {
+    std::array<int8_t, 128> codes{};
+    codes.fill(-1);
+    for (size_t b = 0; b < codes.size(); ++b) {
+        if (kTextCodeBySecondUnit[b] < 0) continue;
+        const uint8_t list =
+            kRuleIndex.list[kRuleIndex.row[u'c']][b * kLengths + 2];
+        const uint8_t rule = kRuleIndex.decision[list][6];
+        if (rule < kRuleCount && kRules[rule].apply == R::TextOrDimension)
+            codes[b] = kTextCodeBySecondUnit[b];
+    }
+    return codes;
+}();
+static_assert(kUsualTextCode[u'h'] == 0, "the usual text line is read apart");
+
+// The four numbers, their spaces and the quote mark of a usual line lie in
+// its first 48 units after the code (4 x 10 + 4 + 1 at most).
+constexpr size_t kUsualSpan = 48;
+
+// A bit for each decimal digit among the 48 units at p, the first lowest.
+template <jww::ScanWith W>
+uint64_t DigitsOf(const char16_t* p);
+
+template <>
+[[maybe_unused]] uint64_t DigitsOf<jww::ScanWith::Portable>(
+    const char16_t* p) {
+    uint64_t digits = 0;
+    for (size_t k = 0; k < kUsualSpan; ++k)
+        digits |= uint64_t{static_cast<uint32_t>(p[k]) - u'0' <= 9} << k;
+    return digits;
+}
+
+#if defined(__SSE2__) || defined(_M_X64)
+template <>
+[[gnu::always_inline]] inline uint64_t DigitsOf<jww::ScanWith::Sse2>(
+    const char16_t* p) {
+    uint64_t digits = 0;
+    for (size_t k = 0; k < kUsualSpan; k += 16) {
+        // Packed with signed saturation, a unit above 7F becomes 7F or 80,
+        // no digit. A byte is a digit when, less '0', it is at most 9: less
+        // 9 more, saturated, it is 0.
+        const __m128i u = _mm_packs_epi16(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 8)));
+        const __m128i value = _mm_sub_epi8(u, _mm_set1_epi8('0'));
+        const __m128i isDigit =
+            _mm_cmpeq_epi8(_mm_subs_epu8(value, _mm_set1_epi8(9)),
+                           _mm_setzero_si128());
+        digits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(isDigit))}
+                  << k;
+    }
+    return digits;
+}
+#endif
+
+// Four units at p as the 16-bit lanes of a word, the first lowest.
+inline uint64_t FourUnits(const char16_t* p) {
+    uint64_t lanes;
+    std::memcpy(&lanes, p, sizeof lanes);
+    return lanes;
+}
+
+// Four digit values in the lanes of a word, the first lowest, as one
+// number: one multiplication sums them into the top lane with the weights
+// 1000, 100, 10 and 1.
+inline uint32_t FourDigitValue(uint64_t lanes) {
+    constexpr uint64_t kWeights = 0x03E8'0064'000A'0001;
+    return static_cast<uint32_t>((lanes * kWeights) >> 48);
+}
+
+// The last k lanes of a word of four units, and its first k (k = 1 to 4).
+constexpr std::array<uint64_t, 5> kLastLanes = {
+    0, 0xFFFF'0000'0000'0000, 0xFFFF'FFFF'0000'0000, 0xFFFF'FFFF'FFFF'0000,
+    ~uint64_t{0}};
+constexpr std::array<uint64_t, 5> kFirstLanes = {
+    0, 0xFFFF, 0xFFFF'FFFF, 0xFFFF'FFFF'FFFF, ~uint64_t{0}};
+
+// The first CR, LF or NUL from i on, or n.
+inline size_t LineEndFrom(const char16_t* s, size_t n, size_t i) {
+#if defined(__SSE2__) || defined(_M_X64)
+    for (; n - i >= 8; i += 8) {
+        const __m128i u =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i ends = _mm_or_si128(
+            _mm_cmpeq_epi16(u, _mm_setzero_si128()),
+            _mm_or_si128(_mm_cmpeq_epi16(u, _mm_set1_epi16(u'\n')),
+                         _mm_cmpeq_epi16(u, _mm_set1_epi16(u'\r'))));
+        if (const auto bits = static_cast<unsigned>(_mm_movemask_epi8(ends)))
+            return i + static_cast<unsigned>(std::countr_zero(bits)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == u'\0' || s[i] == u'\n' || s[i] == u'\r') return i;
+    return n;
+}
+
+// Reads the line that begins at pos of the text s of n units when it is
+// the host's usual text line, and gives where it ends (its CR, LF or NUL,
+// or n), as the splitter does; npos, with nothing read, for every other
+// line. Its numbers: one to four digits with an optional minus sign,
+// then optionally a point and one to four decimals; each the same double
+// as the general reading gives (an exact whole number, or an exact number
+// of ten-thousandths divided by 10^4: one rounding of the decimal's value,
+// as every plain decimal is read).
+[[gnu::always_inline]] inline size_t ReadUsualText(TJGdata& g,
+                                                   const char16_t* s, size_t n,
+                                                   size_t pos) {
+    constexpr size_t npos = std::u16string_view::npos;
+    // The digits' lanes assume the first unit in a word's low bits.
+    if constexpr (std::endian::native != std::endian::little) return npos;
+    constexpr size_t kNumbersAt = 3;  // after "ch "
+    // Room for the numbers' span and a last word of four units read in it.
+    if (n - pos < kNumbersAt + kUsualSpan + 4) return npos;
+    const char16_t* const line = s + pos;
+    const char16_t second = line[1];
+    if (line[0] != u'c' || second >= 128 || line[2] != u' ') return npos;
+    const int8_t no = kUsualTextCode[second];
+    // A "cs" after "msg" is a dimension's text.
+    if (no < 0 || (second == u's' && R::DimensionWaits(g))) return npos;
+
+    const char16_t* const q = line + kNumbersAt;
+    // A bit for each unit that is no digit (and for the units beyond).
+    const uint64_t others = ~DigitsOf<jww::kBestScan>(q);
+    constexpr uint64_t kZeros = 0x0030'0030'0030'0030;  // '0' in each lane
+    double v[4];
+    size_t i = 0;
+    for (double& number : v) {
+        const bool negative = q[i] == u'-';
+        i += negative;
+        const auto wholeDigits =
+            static_cast<unsigned>(std::countr_zero(others >> i));
+        if (wholeDigits - 1 > 3) return npos;  // none, or more than four
+        i += wholeDigits;
+        // The four units that end with the whole part (from the line's
+        // code on at the least), those before it cleared: zeros lead.
+        const uint32_t wholeValue = FourDigitValue(
+            (FourUnits(q + i - 4) ^ kZeros) & kLastLanes[wholeDigits]);
+        double magnitude;
+        if (q[i] == u'.') {
+            ++i;
+            const auto decimals =
+                static_cast<unsigned>(std::countr_zero(others >> i));
+            if (decimals - 1 > 3) return npos;  // none, or more than four
+            // The decimals as ten-thousandths: the lanes after them are
+            // cleared, zeros follow.
+            const uint32_t fraction = FourDigitValue(
+                (FourUnits(q + i) ^ kZeros) & kFirstLanes[decimals]);
+            i += decimals;
+            magnitude =
+                static_cast<double>(wholeValue * 10'000 + fraction) / 1e4;
+        } else {
+            magnitude = wholeValue;
+        }
+        if (q[i] != u' ') return npos;
+        ++i;
+        number = negative ? -magnitude : magnitude;
+    }
+    if (q[i] != u'"') return npos;
+    const size_t text = pos + kNumbersAt + i + 1;
+    const size_t end = LineEndFrom(s, n, text);
+    jww::ReadRules::Text(g, no, {v[0], v[1], v[2], v[3], {s + text, end - text}});
+    return end;
+}
+
 // A reading with an observer: the observer, the number of the last line
 // read, and the lines whose end a lead byte took (so that the next line of
 // the file was read as part of them), in file order.
@@ -1320,17 +1511,22 @@ void ApplyWatchedLine(TJGdata& g, const LineTokens& t, std::u16string_view line,
 // apply(pos, end) with each line's start and end: a line ends at CR LF,
 // CR or LF, and a NUL ends the text (false then). Inlined, so that the
 // loop without an observer tests for none.
-template <class Apply>
+// `usual(pos)` reads a line in its own way first where it can, giving the
+// line's end, or npos when it cannot (then the line is split and applied).
+template <class Usual, class Apply>
 [[gnu::always_inline]] inline bool ForEachLine(std::u16string_view text,
-                                               LineTokens& tokens,
+                                               LineTokens& tokens, Usual usual,
                                                Apply apply) {
     jww::LineSplitter splitter(text);
     const char16_t* const s = text.data();
     const size_t n = text.size();
     size_t pos = 0;
     while (pos < n) {
-        const size_t end = tokens.Read(splitter, pos);
-        apply(pos, end);
+        size_t end = usual(pos);
+        if (end == std::u16string_view::npos) {
+            end = tokens.Read(splitter, pos);
+            apply(pos, end);
+        }
         if (end >= n) break;
         const char16_t endUnit = s[end];
         if (endUnit == u'\0') return false;
@@ -1344,11 +1540,17 @@ template <class Apply>
 bool ReadLines(TJGdata& g, std::u16string_view text, Watch* watch) {
     if (!watch) {
         LineTokens tokens(false);
-        return ForEachLine(text, tokens,
-                           [&](size_t, size_t) { ApplyLine(g, tokens); });
+        return ForEachLine(
+            text, tokens,
+            [&](size_t pos) {
+                return ReadUsualText(g, text.data(), text.size(), pos);
+            },
+            [&](size_t, size_t) { ApplyLine(g, tokens); });
     }
+    // A watched line is read the general way, which notes what it meets.
     LineTokens tokens(true);
-    const bool whole = ForEachLine(text, tokens, [&](size_t pos, size_t end) {
+    const auto general = [](size_t) { return std::u16string_view::npos; };
+    const bool whole = ForEachLine(text, tokens, general, [&](size_t pos, size_t end) {
         tokens.ForgetNotes();
         ApplyWatchedLine(g, tokens, text.substr(pos, end - pos), *watch);
     });

@@ -2,6 +2,7 @@
 // no mark (the legacy code page), UTF-8 with mark, UTF-16 LE and BE.
 #include <iconv.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -84,6 +85,23 @@ std::u16string ReferenceLegacy(std::string_view bytes) {
     return out;
 }
 
+// An observer that is told everything and keeps nothing: a watched reading
+// takes the general way for every line.
+class Quiet : public TJwwReadObserver {
+public:
+    void Encoding(plat::TextEncoding, bool) override {}
+    void Note(const TJwwReadNote&) override {}
+};
+
+bool SameBits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+bool SameCoordinates(const TJwwEntText& a, const TJwwEntText& b) {
+    return SameBits(a.x1, b.x1) && SameBits(a.y1, b.y1) &&
+           SameBits(a.x2, b.x2) && SameBits(a.y2, b.y2);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -92,6 +110,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g.ReadTempBytes(bytes);
     FUZZ_CHECK(g.MojiCode == bytes.starts_with("\xEF\xBB\xBF"));
     fuzz::CheckReadContainer(g);
+
+    // A watched reading reads every line the general way; the plain one
+    // reads the host's usual text lines apart. Both make the same drawing,
+    // down to the sign of a zero.
+    {
+        Quiet quiet;
+        TJGdata watched;
+        watched.ReadTempBytes(bytes, &quiet);
+        FUZZ_CHECK(fuzz::SameEntities(g, watched));
+        FUZZ_CHECK(g.EntSunLine == watched.EntSunLine);
+        for (int32_t i = 0; i < g.EntTextN; ++i)
+            FUZZ_CHECK(SameCoordinates(g.EntText[static_cast<size_t>(i)],
+                                       watched.EntText[static_cast<size_t>(i)]));
+        for (int32_t i = 0; i < g.EntDimN; ++i)
+            FUZZ_CHECK(SameCoordinates(g.EntDim[static_cast<size_t>(i)].txt,
+                                       watched.EntDim[static_cast<size_t>(i)].txt));
+    }
 
     // Without a mark: exactly what Windows reads, and written back in the
     // code page the same text again (every byte reads as a character the
