@@ -69,9 +69,9 @@ int32_t RunPlacement(TJGdata& JG, const TPlaceChoice& choice,
 
 // The placement run as the producer of its answer: the run goes on while
 // the answer is written, its lines drained (and encoded) a few thousand at
-// a time, so that a big answer is never held whole. Every call runs it
-// anew from the writer's reset (S_Init), so that a write that must try
-// again gets the same bytes; `placed` gets the points (or markers) of the
+// a time, so that a big answer is never held whole. Every call empties
+// the command buffer and runs it anew from the writer's reset (S_Init),
+// so that a write that must try again gets the same bytes; `placed` gets the points (or markers) of the
 // last call. JG, progress and placed must outlive the producer.
 plat::ByteProducer PlacementAnswer(TJGdata& JG, const TPlaceChoice& choice,
                                    TProgressLabel& progress, int32_t& placed);
