@@ -165,8 +165,9 @@ bool jww::AnswerEncoder::AsciiLines(const TJwwLines& lines, size_t& i,
             ++j;
             if (o >= turn) break;
         }
+        // A block ends after a line, never before the first.
         out_.Commit(static_cast<size_t>(o - start));
-        if (out_.size() >= blockBytes_) {
+        if (o != start && out_.size() >= blockBytes_) {
             if (!sink_(out_)) return false;
             out_.clear();
         }
