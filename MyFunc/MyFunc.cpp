@@ -295,10 +295,10 @@ char16_t* WriteSmallWhole(char16_t* p, uint32_t n) {
 
 #if defined(__SSE2__) || defined(_M_X64)
 // The lengths of a number of at most four digits and four decimals (not
-// all 0), by whether its whole part is below 1000, 100 and 10 (bits 0-2,
-// each implying the ones before it) and which of its four decimals are 0
-// (bits 3-6).
-struct FixedLengths {
+// all 0), by which of its four decimals are 0 (bits 0-3) and whether its
+// whole part is below 1000, 100 and 10 (bits 4-6, each implying the ones
+// before it).
+struct alignas(4) FixedLengths {
     uint8_t shift;  // bits the whole part's four units move down: 16 per
                     // leading zero, three at most ("0" stays)
     uint8_t whole;  // units of the whole part
@@ -310,9 +310,8 @@ constexpr std::array<FixedLengths, 128> kFixedLengths = [] {
     std::array<FixedLengths, 128> lengths{};
     for (unsigned i = 0; i < lengths.size(); ++i) {
         const auto leading =
-            static_cast<unsigned>(std::countr_zero((~i & 0x7u) | 0x8u));
-        const auto decimals =
-            static_cast<unsigned>(std::bit_width(~(i >> 3) & 0xFu));
+            static_cast<unsigned>(std::countr_zero((~i >> 4 & 0x7u) | 0x8u));
+        const auto decimals = static_cast<unsigned>(std::bit_width(~i & 0xFu));
         lengths[i] = {static_cast<uint8_t>(16 * leading),
                       static_cast<uint8_t>(4 - leading),
                       static_cast<uint8_t>(4 - leading + 1 + decimals)};
@@ -320,7 +319,8 @@ constexpr std::array<FixedLengths, 128> kFixedLengths = [] {
     return lengths;
 }();
 
-// Writes q / 10^4 (q below 10^8; `whole` its whole part) at p, as
+// Writes q / 10^4 (q below 10^8; `whole` its whole part; `negative` the
+// sign bit, which -0 has too: it is written "0") at p, as
 // WriteFourDecimals does, with the eight digits of the whole part and of
 // the decimals made side by side: each lane divides its number by 1000,
 // 100, 10 or 1 (a multiplication by a reciprocal, exact below 10^4) and
@@ -329,8 +329,8 @@ char16_t* WriteSmallFourDecimals(char16_t* p, bool negative, uint32_t q,
                                  uint32_t whole) {
     const uint32_t decimals = q - whole * 10'000;
     if (decimals == 0) {  // a size, a count: its digits two at a time
-        *p = u'-';
-        return WriteSmallWhole(p + negative, whole);
+        *p = u'-';  // not for -0
+        return WriteSmallWhole(p + (negative && whole != 0), whole);
     }
     __m128i n = _mm_cvtsi32_si128(static_cast<int>(whole | decimals << 16));
     n = _mm_unpacklo_epi16(n, n);
@@ -347,14 +347,12 @@ char16_t* WriteSmallFourDecimals(char16_t* p, bool negative, uint32_t q,
         quotients,
         _mm_mullo_epi16(_mm_slli_epi64(quotients, 16), _mm_set1_epi16(10)));
     const __m128i units = _mm_add_epi16(digits, _mm_set1_epi16(u'0'));
-    // Bits 0-7: the quotients that are 0 (the whole part's leading zeros);
-    // bits 8-15: the digits that are 0 (the decimals' trailing zeros).
+    // Bits 4-7: the decimals that are 0 (their trailing zeros); bits
+    // 8-15: the quotients that are 0 (the whole part's leading zeros).
     const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_packs_epi16(_mm_cmpeq_epi16(quotients, _mm_setzero_si128()),
-                        _mm_cmpeq_epi16(digits, _mm_setzero_si128()))));
-
-    const FixedLengths& lengths =
-        kFixedLengths[(zeros & 0x7u) | (zeros >> 9 & 0x78u)];
+        _mm_packs_epi16(_mm_cmpeq_epi16(digits, _mm_setzero_si128()),
+                        _mm_cmpeq_epi16(quotients, _mm_setzero_si128()))));
+    const FixedLengths& lengths = kFixedLengths[zeros >> 4 & 0x7Fu];
 
     *p = u'-';
     p += negative;
@@ -778,7 +776,7 @@ char16_t* jww::WriteFloatText(char16_t* p, double v) {
             // number below 10^4, so the magnitude's is the same.
             if (q < 100'000'000)
                 return WriteSmallFourDecimals(
-                    p, v < 0.0, static_cast<uint32_t>(q),
+                    p, std::signbit(v), static_cast<uint32_t>(q),
                     static_cast<uint32_t>(magnitude));
 #endif
             return WriteFourDecimals(p, v < 0.0, static_cast<uint64_t>(q));
