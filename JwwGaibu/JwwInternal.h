@@ -126,6 +126,10 @@ public:
 
 private:
     void Append(std::string_view bytes);
+    // Copies the ASCII lines from line i on, up to one that is not (or is
+    // long, or ends too near the end of line held - 1); i becomes the
+    // first line not copied. False when the sink refused a block.
+    bool AsciiLines(const TJwwLines& lines, size_t& i, size_t held);
 
     bool utf8_;
     const plat::ByteSink& sink_;

@@ -105,8 +105,10 @@ void TJwwLines::set_written(size_t i, size_t most, Write&& write) {
     if (i >= length_) return;
     // The usual case, the next line after the last one with room for it,
     // is kept short.
-    char16_t* const at = i == ends_.size() && most <= capacity_ - used_ &&
-                                 ends_.size() != ends_.capacity()
+    const size_t* const next = ends_.data() + ends_.size();
+    char16_t* const at = ends_.data() + i == next &&
+                                 most <= capacity_ - used_ &&
+                                 next != ends_.data() + ends_.capacity()
                              ? units_ + used_
                              : room(i, most);
     used_ = static_cast<size_t>(write(at) - units_);
@@ -117,10 +119,14 @@ void TJwwLines::set_written(size_t i, size_t most, Write&& write) {
 // the buffer holds its text exactly once.
 template <class Write>
 void TJGdata::SendWritten(Write&& write) {
-    const auto count = static_cast<size_t>(t_MemN) + 1;
+    // Line t_MemN, within the length: the length tested once.
+    const auto i = static_cast<size_t>(t_MemN);
     // Never writes past a buffer that someone released behind our back.
-    if (count > t_Mem.length()) t_Mem.set_length(jww::GrowthStep(count));
-    t_Mem.set_written(count - 1, write.most, write);
-    if (w_ReadNoInit) WatchReadNoInit(t_Mem[count - 1]);
+    if (i >= t_Mem.length()) [[unlikely]] {
+        const size_t count = i + 1;  // 0 for a t_MemN of -1
+        if (count > t_Mem.length()) t_Mem.set_length(jww::GrowthStep(count));
+    }
+    t_Mem.set_written(i, write.most, write);
+    if (w_ReadNoInit) WatchReadNoInit(t_Mem[i]);
     ++t_MemN;
 }

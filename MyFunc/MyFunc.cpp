@@ -294,17 +294,43 @@ char16_t* WriteSmallWhole(char16_t* p, uint32_t n) {
 }
 
 #if defined(__SSE2__) || defined(_M_X64)
-// Writes q / 10^4 (q below 10^8) at p, as WriteFourDecimals does, with the
-// eight digits of the whole part and of the decimals made side by side:
-// each lane divides its number by 1000, 100, 10 or 1 (a multiplication
-// by a reciprocal, exact below 10^4) and takes ten times its neighbour
-// away.
-char16_t* WriteSmallFourDecimals(char16_t* p, bool negative, uint32_t q) {
-    const uint32_t whole = q / 10'000;
+// The lengths of a number of at most four digits and four decimals (not
+// all 0), by which of its four decimals are 0 (bits 0-3) and whether its
+// whole part is below 1000, 100 and 10 (bits 4-6, each implying the ones
+// before it).
+struct alignas(4) FixedLengths {
+    uint8_t shift;  // bits the whole part's four units move down: 16 per
+                    // leading zero, three at most ("0" stays)
+    uint8_t whole;  // units of the whole part
+    uint8_t end;    // units of the whole part, the point and the decimals
+                    // up to the last that is not 0
+};
+
+constexpr std::array<FixedLengths, 128> kFixedLengths = [] {
+    std::array<FixedLengths, 128> lengths{};
+    for (unsigned i = 0; i < lengths.size(); ++i) {
+        const auto leading =
+            static_cast<unsigned>(std::countr_zero((~i >> 4 & 0x7u) | 0x8u));
+        const auto decimals = static_cast<unsigned>(std::bit_width(~i & 0xFu));
+        lengths[i] = {static_cast<uint8_t>(16 * leading),
+                      static_cast<uint8_t>(4 - leading),
+                      static_cast<uint8_t>(4 - leading + 1 + decimals)};
+    }
+    return lengths;
+}();
+
+// Writes q / 10^4 (q below 10^8; `whole` its whole part; `negative` the
+// sign bit, which -0 has too: it is written "0") at p, as
+// WriteFourDecimals does, with the eight digits of the whole part and of
+// the decimals made side by side: each lane divides its number by 1000,
+// 100, 10 or 1 (a multiplication by a reciprocal, exact below 10^4) and
+// takes ten times its neighbour away.
+char16_t* WriteSmallFourDecimals(char16_t* p, bool negative, uint32_t q,
+                                 uint32_t whole) {
     const uint32_t decimals = q - whole * 10'000;
     if (decimals == 0) {  // a size, a count: its digits two at a time
-        *p = u'-';
-        return WriteSmallWhole(p + negative, whole);
+        *p = u'-';  // not for -0
+        return WriteSmallWhole(p + (negative && whole != 0), whole);
     }
     __m128i n = _mm_cvtsi32_si128(static_cast<int>(whole | decimals << 16));
     n = _mm_unpacklo_epi16(n, n);
@@ -321,26 +347,22 @@ char16_t* WriteSmallFourDecimals(char16_t* p, bool negative, uint32_t q) {
         quotients,
         _mm_mullo_epi16(_mm_slli_epi64(quotients, 16), _mm_set1_epi16(10)));
     const __m128i units = _mm_add_epi16(digits, _mm_set1_epi16(u'0'));
-    // Bits 0-7: the quotients that are 0 (the whole part's leading zeros);
-    // bits 8-15: the digits that are 0 (the decimals' trailing zeros).
+    // Bits 4-7: the decimals that are 0 (their trailing zeros); bits
+    // 8-15: the quotients that are 0 (the whole part's leading zeros).
     const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_packs_epi16(_mm_cmpeq_epi16(quotients, _mm_setzero_si128()),
-                        _mm_cmpeq_epi16(digits, _mm_setzero_si128()))));
+        _mm_packs_epi16(_mm_cmpeq_epi16(digits, _mm_setzero_si128()),
+                        _mm_cmpeq_epi16(quotients, _mm_setzero_si128()))));
+    const FixedLengths& lengths = kFixedLengths[zeros >> 4 & 0x7Fu];
 
     *p = u'-';
     p += negative;
-    // The whole part without its leading zeros (but one digit at least).
-    const auto leading =
-        static_cast<unsigned>(std::countr_zero((~zeros & 0x7u) | 0x8u));
     const uint64_t wholeUnits =
-        static_cast<uint64_t>(_mm_cvtsi128_si64(units)) >> (16 * leading);
+        static_cast<uint64_t>(_mm_cvtsi128_si64(units)) >> lengths.shift;
     std::memcpy(p, &wholeUnits, sizeof wholeUnits);
-    p += 4 - leading;
-    // The decimals up to the last that is not 0 (one is: 0x800 only keeps
-    // the width defined).
-    *p = u'.';
-    _mm_storeh_pi(reinterpret_cast<__m64*>(p + 1), _mm_castsi128_ps(units));
-    return p + std::bit_width((~zeros & 0xF000u) | 0x800u) - 11;
+    p[lengths.whole] = u'.';
+    _mm_storeh_pi(reinterpret_cast<__m64*>(p + lengths.whole + 1),
+                  _mm_castsi128_ps(units));
+    return p + lengths.end;
 }
 #endif
 
@@ -743,20 +765,22 @@ char16_t* jww::WriteFloatText(char16_t* p, double v) {
     // a loop. The nearest number of ten-thousandths is verified exactly
     // (both it and 1e4 are exact doubles, the division rounds once): a
     // decimal of at most 15 digits that reads back as the magnitude is its
-    // 15-digit rounding, as no other such decimal reads back as it.
-    if (magnitude >= 1e-4 && magnitude < 1e11) {
+    // 15-digit rounding, as no other such decimal reads back as it. Below
+    // 1e-4 only zero passes (q = 0, written "0"; -0 is not below 0), so
+    // that needs no test of its own; NaN fails the range test.
+    if (magnitude < 1e11) {
         const auto q = static_cast<int64_t>(magnitude * 1e4 + 0.5);
         if (static_cast<double>(q) / 1e4 == magnitude) {
 #if defined(__SSE2__) || defined(_M_X64)
+            // The whole part: q / 10^4 rounds to no other side of a whole
+            // number below 10^4, so the magnitude's is the same.
             if (q < 100'000'000)
-                return WriteSmallFourDecimals(p, v < 0.0,
-                                              static_cast<uint32_t>(q));
+                return WriteSmallFourDecimals(
+                    p, std::signbit(v), static_cast<uint32_t>(q),
+                    static_cast<uint32_t>(magnitude));
 #endif
             return WriteFourDecimals(p, v < 0.0, static_cast<uint64_t>(q));
         }
-    } else if (magnitude == 0.0) {  // also the usual angle; -0 too
-        *p = u'0';
-        return p + 1;
     }
     return WriteOtherForms(p, v);
 }

@@ -443,6 +443,63 @@ TEST(WriterBuffer, AnswerInBlocksIsTheWholeTextEncoded) {
     }
 }
 
+// Runs of ASCII lines are copied a whole piece of 32 units at a time,
+// reading past a line's end into the lines after it: a line of any length
+// next to a piece's edge, a unit of another kind at a piece's edge or just
+// past the line before it, long lines, runs that stop and start again, and
+// the last lines, which no piece may read past, give the whole text
+// encoded at once, in blocks of every size.
+TEST(WriterBuffer, AsciiRunsAreTheWholeTextEncoded) {
+    const auto ascii = [](size_t n, size_t seed) {
+        std::u16string line;
+        for (size_t k = 0; k < n; ++k)
+            line += static_cast<char16_t>(u' ' + (seed + k * 7) % 95);
+        return line;
+    };
+    std::vector<std::u16string> lines;
+    for (const size_t n : {0, 1, 2, 15, 16, 17, 22, 31, 32, 33, 63, 64, 65,
+                           255, 256, 257, 300})
+        lines.push_back(ascii(n, n));
+    // A unit of another kind at the start, at a piece's edge and last,
+    // each after a short line (so the piece read for it reaches it) and
+    // before a long run of ASCII lines (so that copying runs start again).
+    for (const char16_t other : {u'\u00E9', u'\u3042', u'\uFF71', u'\u9AD9'})
+        for (const size_t at : {0, 1, 31, 32, 40}) {
+            lines.push_back(u"pt 1 2");
+            std::u16string line = ascii(41, at);
+            line[at] = other;
+            lines.push_back(line);
+            for (size_t k = 0; k < 40; ++k) lines.push_back(ascii(k % 34, k));
+        }
+    lines.push_back(u"pt -2054.2568 395.0775");
+    lines.push_back(u"a");
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "legacy");
+        TJGdata g;
+        g.MojiCode = utf8;
+        std::u16string text;
+        for (const auto& line : lines) {
+            g.SendMem(line);
+            text += line + u"\r\n";
+        }
+        const std::string whole = plat::EncodeText(text, utf8);
+        for (const size_t blockBytes :
+             {size_t{1}, size_t{23}, size_t{256}, size_t{4096},
+              jww::kAnswerBlockBytes}) {
+            std::string joined;
+            ASSERT_TRUE(jww::WriteAnswer(
+                g,
+                [&](std::string_view block) {
+                    EXPECT_TRUE(block.ends_with("\r\n")) << blockBytes;
+                    joined += block;
+                    return true;
+                },
+                blockBytes));
+            EXPECT_TRUE(joined == whole) << blockBytes;
+        }
+    }
+}
+
 TEST(WriterBuffer, BrokenTextIsWrittenBackAsValidBytes) {
     // Lone surrogates are no characters: both encodings write "?", and the
     // answer stays valid in its encoding.

@@ -146,6 +146,47 @@ TEST(FloatToText, UsualCoordinatesAtTheEdgesOfTheirRoad) {
     }
 }
 
+// The four-decimal road writes the whole part without its leading zeros
+// and the decimals up to the last that is not 0, for every mix of the two
+// (whole parts of one to four digits, each pattern of zero decimals), and
+// takes zero too, while what lies below 1e-4 goes the general way. Each
+// text is the decimal it writes, so it must come back as it is.
+TEST(FloatToText, FourDecimalRoadWritesEachMixOfLengthsExactly) {
+    std::vector<std::string> texts;
+    for (const char* whole : {"0", "7", "42", "512", "4096", "9999"})
+        for (const char* decimals :
+             {"1", "01", "001", "0001", "1001", "0101", "0011", "011", "101",
+              "5", "25", "125", "0625", "9999", "9", "09", "009", "0009"})
+            texts.push_back(std::string(whole) + "." + decimals);
+    texts.insert(texts.end(), {"1", "10", "100", "1000", "9999", "10000",
+                               "2054.2568", "395.0775", "10000.5"});
+    for (const std::string& text : texts) {
+        const double v = std::stod(text);
+        std::u16string expected(text.begin(), text.end());
+        EXPECT_EQ(FloatToText(v), expected) << text;
+        EXPECT_EQ(FloatToText(-v), u"-" + expected) << text;
+    }
+    struct Case {
+        double v;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {0.0, u"0"},
+        {-0.0, u"0"},
+        {1e-4, u"0.0001"},
+        {-1e-4, u"-0.0001"},
+        {0.00005, u"5E-5"},  // rounds to one ten-thousandth, but is not it
+        {0.00015, u"0.00015"},
+        {-0.00004, u"-4E-5"},
+        {4.9406564584124654e-324, u"4.94065645841247E-324"},
+        {0.1 + 0.2, u"0.3"},
+        {2054.25685, u"2054.25685"},
+        {9999.99995, u"9999.99995"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FloatToText(c.v), c.text) << std::hexfloat << c.v;
+}
+
 // The rule's own examples, for the reference itself.
 TEST(FloatToText, ReferenceFollowsTheRuleExamples) {
     EXPECT_EQ(RuleText(999999999999999.9), "1E15");
