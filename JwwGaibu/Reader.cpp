@@ -1230,39 +1230,41 @@ static_assert(kUsualTextCode[u'h'] == 0, "the usual text line is read apart");
 // its first 48 units after the code (4 x 10 + 4 + 1 at most).
 constexpr size_t kUsualSpan = 48;
 
-// A bit for each decimal digit among the 48 units at p, the first lowest.
+// A bit for each unit among the 48 at p that is no decimal digit, the first
+// lowest, and each bit beyond them (no digit either).
 template <jww::ScanWith W>
-uint64_t DigitsOf(const char16_t* p);
+uint64_t OthersOf(const char16_t* p);
+
+constexpr uint64_t kBeyondSpan = ~uint64_t{0} << kUsualSpan;
 
 template <>
-[[maybe_unused]] uint64_t DigitsOf<jww::ScanWith::Portable>(
+[[maybe_unused]] uint64_t OthersOf<jww::ScanWith::Portable>(
     const char16_t* p) {
-    uint64_t digits = 0;
+    uint64_t others = kBeyondSpan;
     for (size_t k = 0; k < kUsualSpan; ++k)
-        digits |= uint64_t{static_cast<uint32_t>(p[k]) - u'0' <= 9} << k;
-    return digits;
+        others |= uint64_t{static_cast<uint32_t>(p[k]) - u'0' > 9} << k;
+    return others;
 }
 
 #if defined(__SSE2__) || defined(_M_X64)
 template <>
-[[gnu::always_inline]] inline uint64_t DigitsOf<jww::ScanWith::Sse2>(
+[[gnu::always_inline]] inline uint64_t OthersOf<jww::ScanWith::Sse2>(
     const char16_t* p) {
-    uint64_t digits = 0;
+    uint64_t others = kBeyondSpan;
     for (size_t k = 0; k < kUsualSpan; k += 16) {
         // Packed with signed saturation, a unit above 7F becomes 7F or 80,
-        // no digit. A byte is a digit when, less '0', it is at most 9: less
-        // 9 more, saturated, it is 0.
+        // no digit. A byte less '0' is at most 9 for a digit: 76 more,
+        // saturated, its top bit is clear for a digit alone.
         const __m128i u = _mm_packs_epi16(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 8)));
-        const __m128i value = _mm_sub_epi8(u, _mm_set1_epi8('0'));
-        const __m128i isDigit =
-            _mm_cmpeq_epi8(_mm_subs_epu8(value, _mm_set1_epi8(9)),
-                           _mm_setzero_si128());
-        digits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(isDigit))}
+        const __m128i topForOthers = _mm_adds_epu8(
+            _mm_sub_epi8(u, _mm_set1_epi8('0')), _mm_set1_epi8(0x76));
+        others |= uint64_t{static_cast<unsigned>(
+                      _mm_movemask_epi8(topForOthers))}
                   << k;
     }
-    return digits;
+    return others;
 }
 #endif
 
@@ -1333,7 +1335,7 @@ inline size_t LineEndFrom(const char16_t* s, size_t n, size_t i) {
 
     const char16_t* const q = line + kNumbersAt;
     // A bit for each unit that is no digit (and for the units beyond).
-    const uint64_t others = ~DigitsOf<jww::kBestScan>(q);
+    const uint64_t others = OthersOf<jww::kBestScan>(q);
     constexpr uint64_t kZeros = 0x0030'0030'0030'0030;  // '0' in each lane
     double v[4];
     size_t i = 0;
