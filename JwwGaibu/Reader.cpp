@@ -1368,7 +1368,10 @@ inline size_t LineEndFrom(const char16_t* s, size_t n, size_t i) {
         }
         if (q[i] != u' ') return npos;
         ++i;
-        number = negative ? -magnitude : magnitude;
+        // The magnitude is never negative: a minus sign sets the sign bit
+        // (of a zero too), without a branch.
+        number = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) |
+                                       uint64_t{negative} << 63);
     }
     if (q[i] != u'"') return npos;
     const size_t text = pos + kNumbersAt + i + 1;
