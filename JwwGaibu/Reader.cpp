@@ -419,6 +419,45 @@ bool SameUnits(std::u16string_view text, std::u16string_view code) {
     }
 }
 
+// Rebuild for a text of at most 7 units (the string's own room in the
+// usual libraries: no allocation), without a call: the string is made 7
+// units long, the text's units are moved in two overlapping moves of fixed
+// size, and it is cut to them. Flattened, so that the string's members are
+// in line whatever the size of the function it goes into.
+[[gnu::always_inline, gnu::flatten]] inline void RebuildShort(
+    std::u16string& s, std::u16string_view text) {
+    constexpr size_t kRoom = 7;
+    const size_t n = text.size();
+    const char16_t* const from = text.data();
+    std::destroy_at(&s);
+    try {
+        std::construct_at(&s, kRoom, u'\0');
+    } catch (...) {
+        std::construct_at(&s);  // no room for it: s is left empty
+        throw;
+    }
+    char16_t* const to = s.data();
+    if (n >= 4) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 4, from + n - 4, 8);
+    } else if (n >= 2) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 2, from + n - 2, 4);
+    } else if (n == 1) {
+        to[0] = from[0];
+    }
+    s.erase(n);
+}
+
+// Rebuild, the short way for a text that fits the string's own room.
+[[gnu::always_inline]] inline void RebuildText(std::u16string& s,
+                                               std::u16string_view text) {
+    if (text.size() <= 7) [[likely]]
+        RebuildShort(s, text);
+    else
+        Rebuild(s, text);
+}
+
 struct Pt {
     double x, y;
 };
@@ -737,8 +776,8 @@ struct jww::ReadRules {
         e.y1 = f.y1;
         e.x2 = f.x2;
         e.y2 = f.y2;
-        Rebuild(e.fo, g.w_Font);
-        Rebuild(e.st, f.st);
+        RebuildText(e.fo, g.w_Font);
+        RebuildText(e.st, f.st);
     }
     // The rule took the line by its code: one of the ten text codes, two
     // units, the second in the table.
