@@ -421,9 +421,11 @@ bool SameUnits(std::u16string_view text, std::u16string_view code) {
 
 // Rebuild for a text of at most 7 units (the string's own room in the
 // usual libraries: no allocation), without a call: the string is made 7
-// units long, the text's units are moved in two overlapping moves of fixed
-// size, and it is cut to them. Flattened, so that the string's members are
-// in line whatever the size of the function it goes into.
+// units long and cut to the text's length, and the text's units are moved
+// in two overlapping moves of fixed size, none beyond the length (cut
+// first, its length is known to be 7 there, and no move can change it).
+// Flattened, so that the string's members are in line whatever the size of
+// the function it goes into.
 [[gnu::always_inline, gnu::flatten]] inline void RebuildShort(
     std::u16string& s, std::u16string_view text) {
     constexpr size_t kRoom = 7;
@@ -436,6 +438,7 @@ bool SameUnits(std::u16string_view text, std::u16string_view code) {
         std::construct_at(&s);  // no room for it: s is left empty
         throw;
     }
+    s.erase(n);
     char16_t* const to = s.data();
     if (n >= 4) {
         std::memcpy(to, from, 8);
@@ -446,7 +449,6 @@ bool SameUnits(std::u16string_view text, std::u16string_view code) {
     } else if (n == 1) {
         to[0] = from[0];
     }
-    s.erase(n);
 }
 
 // Rebuild, the short way for a text that fits the string's own room.
