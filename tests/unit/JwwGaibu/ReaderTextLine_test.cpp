@@ -95,6 +95,16 @@ TEST(ReaderTextLine, EdgesOfTheUsualFormReadAsTheGeneralReadingDoes) {
         {"minus zero, zeros and the largest usual numbers",
          u"ch -0 -0.0 0000.0000 -9999.9999 \"z\nch 9999 -1.5 0.0001 -0001 \"z",
          2},
+        // The first 32 units after the code are looked at first: numbers
+        // whose digits or point lie across or beyond the 32nd unit, and one
+        // with a decimal too many there.
+        {"numbers across the 32nd unit",
+         u"ch -1234.5678 -1234.5678 -123.45 -1234.5 \"a\n"
+         u"ch -1234.5678 -1234.5678 1234.5 123.4567 \"b\n"
+         u"ch -1234.5678 -1234.5678 -12.34 12.3456 \"c\n"
+         u"ch -1234.5678 -1234.5678 123.4 1.2345 \"d\n"
+         u"ch -1234.5678 -1234.5678 123.4 1.23456 \"e",
+         5},
         {"two spaces between numbers", u"ch 1  2 3 4 \"two", 1},
         {"two spaces before the quote", u"ch 1 2 3 4  \"two", 1},
         {"a space after the code twice", u"ch  1 2 3 4 \"two", 1},
