@@ -419,6 +419,47 @@ bool SameUnits(std::u16string_view text, std::u16string_view code) {
     }
 }
 
+// Rebuild for a text of at most 7 units (the string's own room in the
+// usual libraries: no allocation), without a call: the string is made 7
+// units long and cut to the text's length, and the text's units are moved
+// in two overlapping moves of fixed size, none beyond the length (cut
+// first, its length is known to be 7 there, and no move can change it).
+// Flattened, so that the string's members are in line whatever the size of
+// the function it goes into.
+[[gnu::always_inline, gnu::flatten]] inline void RebuildShort(
+    std::u16string& s, std::u16string_view text) {
+    constexpr size_t kRoom = 7;
+    const size_t n = text.size();
+    const char16_t* const from = text.data();
+    std::destroy_at(&s);
+    try {
+        std::construct_at(&s, kRoom, u'\0');
+    } catch (...) {
+        std::construct_at(&s);  // no room for it: s is left empty
+        throw;
+    }
+    s.erase(n);
+    char16_t* const to = s.data();
+    if (n >= 4) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 4, from + n - 4, 8);
+    } else if (n >= 2) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 2, from + n - 2, 4);
+    } else if (n == 1) {
+        to[0] = from[0];
+    }
+}
+
+// Rebuild, the short way for a text that fits the string's own room.
+[[gnu::always_inline]] inline void RebuildText(std::u16string& s,
+                                               std::u16string_view text) {
+    if (text.size() <= 7) [[likely]]
+        RebuildShort(s, text);
+    else
+        Rebuild(s, text);
+}
+
 struct Pt {
     double x, y;
 };
@@ -737,8 +778,8 @@ struct jww::ReadRules {
         e.y1 = f.y1;
         e.x2 = f.x2;
         e.y2 = f.y2;
-        Rebuild(e.fo, g.w_Font);
-        Rebuild(e.st, f.st);
+        RebuildText(e.fo, g.w_Font);
+        RebuildText(e.st, f.st);
     }
     // The rule took the line by its code: one of the ten text codes, two
     // units, the second in the table.
@@ -1230,41 +1271,37 @@ static_assert(kUsualTextCode[u'h'] == 0, "the usual text line is read apart");
 // its first 48 units after the code (4 x 10 + 4 + 1 at most).
 constexpr size_t kUsualSpan = 48;
 
-// A bit for each decimal digit among the 48 units at p, the first lowest.
+// A bit for each unit among the first `units` at p (16, 32 or 48) that is
+// no decimal digit, the first lowest, and each bit beyond them (no digit
+// either).
 template <jww::ScanWith W>
-uint64_t DigitsOf(const char16_t* p);
-
-template <>
-[[maybe_unused]] uint64_t DigitsOf<jww::ScanWith::Portable>(
-    const char16_t* p) {
-    uint64_t digits = 0;
-    for (size_t k = 0; k < kUsualSpan; ++k)
-        digits |= uint64_t{static_cast<uint32_t>(p[k]) - u'0' <= 9} << k;
-    return digits;
-}
-
+[[gnu::always_inline]] inline uint64_t OthersOf(const char16_t* p,
+                                                size_t units) {
+    uint64_t others = ~uint64_t{0} << units;
 #if defined(__SSE2__) || defined(_M_X64)
-template <>
-[[gnu::always_inline]] inline uint64_t DigitsOf<jww::ScanWith::Sse2>(
-    const char16_t* p) {
-    uint64_t digits = 0;
-    for (size_t k = 0; k < kUsualSpan; k += 16) {
-        // Packed with signed saturation, a unit above 7F becomes 7F or 80,
-        // no digit. A byte is a digit when, less '0', it is at most 9: less
-        // 9 more, saturated, it is 0.
-        const __m128i u = _mm_packs_epi16(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 8)));
-        const __m128i value = _mm_sub_epi8(u, _mm_set1_epi8('0'));
-        const __m128i isDigit =
-            _mm_cmpeq_epi8(_mm_subs_epu8(value, _mm_set1_epi8(9)),
-                           _mm_setzero_si128());
-        digits |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(isDigit))}
-                  << k;
-    }
-    return digits;
-}
+    if constexpr (W == jww::ScanWith::Sse2) {
+        for (size_t k = 0; k < units; k += 16) {
+            // Packed with signed saturation, a unit above 7F becomes 7F or
+            // 80, no digit. A byte less '0' is at most 9 for a digit: 76
+            // more, saturated, its top bit is clear for a digit alone.
+            const __m128i u = _mm_packs_epi16(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k + 8)));
+            const __m128i topForOthers = _mm_adds_epu8(
+                _mm_sub_epi8(u, _mm_set1_epi8('0')), _mm_set1_epi8(0x76));
+            others |= uint64_t{static_cast<unsigned>(
+                          _mm_movemask_epi8(topForOthers))}
+                      << k;
+        }
+        return others;
+    } else
 #endif
+    {
+        for (size_t k = 0; k < units; ++k)
+            others |= uint64_t{static_cast<uint32_t>(p[k]) - u'0' > 9} << k;
+        return others;
+    }
+}
 
 // Four units at p as the 16-bit lanes of a word, the first lowest.
 inline uint64_t FourUnits(const char16_t* p) {
@@ -1332,41 +1369,58 @@ inline size_t LineEndFrom(const char16_t* s, size_t n, size_t i) {
     if (no < 0 || (second == u's' && R::DimensionWaits(g))) return npos;
 
     const char16_t* const q = line + kNumbersAt;
-    // A bit for each unit that is no digit (and for the units beyond).
-    const uint64_t others = ~DigitsOf<jww::kBestScan>(q);
+    // A bit for each unit that is no digit (and for the units beyond): most
+    // lines' numbers lie in their first 32 units, so those are looked at
+    // first. A run of digits cut at unit 32 meets a digit there, where no
+    // number ends: the numbers are read again with the mask of the whole
+    // span only when the reading stopped at unit 32 or after it.
+    constexpr size_t kFirstUnits = 32;
+    uint64_t others = OthersOf<jww::kBestScan>(q, kFirstUnits);
     constexpr uint64_t kZeros = 0x0030'0030'0030'0030;  // '0' in each lane
     double v[4];
     size_t i = 0;
-    for (double& number : v) {
-        const bool negative = q[i] == u'-';
-        i += negative;
-        const auto wholeDigits =
-            static_cast<unsigned>(std::countr_zero(others >> i));
-        if (wholeDigits - 1 > 3) return npos;  // none, or more than four
-        i += wholeDigits;
-        // The four units that end with the whole part (from the line's
-        // code on at the least), those before it cleared: zeros lead.
-        const uint32_t wholeValue = FourDigitValue(
-            (FourUnits(q + i - 4) ^ kZeros) & kLastLanes[wholeDigits]);
-        double magnitude;
-        if (q[i] == u'.') {
-            ++i;
-            const auto decimals =
+    const auto readNumbers = [&]() {
+        i = 0;
+        for (double& number : v) {
+            const bool negative = q[i] == u'-';
+            i += negative;
+            const auto wholeDigits =
                 static_cast<unsigned>(std::countr_zero(others >> i));
-            if (decimals - 1 > 3) return npos;  // none, or more than four
-            // The decimals as ten-thousandths: the lanes after them are
-            // cleared, zeros follow.
-            const uint32_t fraction = FourDigitValue(
-                (FourUnits(q + i) ^ kZeros) & kFirstLanes[decimals]);
-            i += decimals;
-            magnitude =
-                static_cast<double>(wholeValue * 10'000 + fraction) / 1e4;
-        } else {
-            magnitude = wholeValue;
+            if (wholeDigits - 1 > 3) return false;  // none, or more than 4
+            i += wholeDigits;
+            // The four units that end with the whole part (from the line's
+            // code on at the least), those before it cleared: zeros lead.
+            const uint32_t wholeValue = FourDigitValue(
+                (FourUnits(q + i - 4) ^ kZeros) & kLastLanes[wholeDigits]);
+            double magnitude;
+            if (q[i] == u'.') {
+                ++i;
+                const auto decimals =
+                    static_cast<unsigned>(std::countr_zero(others >> i));
+                if (decimals - 1 > 3) return false;  // none, or more than 4
+                // The decimals as ten-thousandths: the lanes after them are
+                // cleared, zeros follow.
+                const uint32_t fraction = FourDigitValue(
+                    (FourUnits(q + i) ^ kZeros) & kFirstLanes[decimals]);
+                i += decimals;
+                magnitude =
+                    static_cast<double>(wholeValue * 10'000 + fraction) / 1e4;
+            } else {
+                magnitude = wholeValue;
+            }
+            if (q[i] != u' ') return false;
+            ++i;
+            // The magnitude is never negative: a minus sign sets the sign
+            // bit (of a zero too), without a branch.
+            number = std::bit_cast<double>(std::bit_cast<uint64_t>(magnitude) |
+                                           uint64_t{negative} << 63);
         }
-        if (q[i] != u' ') return npos;
-        ++i;
-        number = negative ? -magnitude : magnitude;
+        return true;
+    };
+    if (!readNumbers()) {
+        if (i < kFirstUnits) return npos;
+        others = OthersOf<jww::kBestScan>(q, kUsualSpan);
+        if (!readNumbers()) return npos;
     }
     if (q[i] != u'"') return npos;
     const size_t text = pos + kNumbersAt + i + 1;

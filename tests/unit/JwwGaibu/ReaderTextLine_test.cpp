@@ -15,6 +15,7 @@
 
 #include "JwwGaibu/EntityKinds.h"
 #include "JwwGaibu/JwwGaibu.h"
+#include "JwwGaibu/JwwInternal.h"
 #include "MyFunc/Utf.h"
 #include "TJGdataProbe.h"
 
@@ -94,6 +95,16 @@ TEST(ReaderTextLine, EdgesOfTheUsualFormReadAsTheGeneralReadingDoes) {
         {"minus zero, zeros and the largest usual numbers",
          u"ch -0 -0.0 0000.0000 -9999.9999 \"z\nch 9999 -1.5 0.0001 -0001 \"z",
          2},
+        // The first 32 units after the code are looked at first: numbers
+        // whose digits or point lie across or beyond the 32nd unit, and one
+        // with a decimal too many there.
+        {"numbers across the 32nd unit",
+         u"ch -1234.5678 -1234.5678 -123.45 -1234.5 \"a\n"
+         u"ch -1234.5678 -1234.5678 1234.5 123.4567 \"b\n"
+         u"ch -1234.5678 -1234.5678 -12.34 12.3456 \"c\n"
+         u"ch -1234.5678 -1234.5678 123.4 1.2345 \"d\n"
+         u"ch -1234.5678 -1234.5678 123.4 1.23456 \"e",
+         5},
         {"two spaces between numbers", u"ch 1  2 3 4 \"two", 1},
         {"two spaces before the quote", u"ch 1 2 3 4  \"two", 1},
         {"a space after the code twice", u"ch  1 2 3 4 \"two", 1},
@@ -205,6 +216,44 @@ TEST(ReaderTextLine, DrawnLinesReadAsTheGeneralReadingDoes) {
         TJGdata g;
         ExpectReadAlike(lines, eol, g);
         EXPECT_GT(g.EntTextN, 1000);
+    }
+}
+
+// A font or text of at most 7 units is copied into the string's own room
+// in moves of fixed size (4 or 2 units, overlapping). Every length up to
+// two past that room, each unit distinct, must come out whole and alone,
+// on a record left with a longer text or with a shorter one, in both
+// readings.
+TEST(ReaderTextLine, FontsAndTextsOfEveryShortLengthAreReadWhole) {
+    const std::u16string units = u"AＢc長dｅ文fg";  // 9 units
+    const std::u16string leftOvers[] = {std::u16string(20, u'古'), u"zz"};
+    Quiet quiet;
+    for (size_t n = 0; n <= units.size(); ++n) {
+        const std::u16string word = units.substr(0, n);
+        const std::u16string lines = u"cn\"$" + word +
+                                     u"\nch -2054.2568 395.0775 36 0 \"" +
+                                     word + u"\n" + std::u16string(60, u'x');
+        const std::string bytes = "\xEF\xBB\xBF" + jww::Utf16ToUtf8(lines);
+        for (const std::u16string& old : leftOvers) {
+            for (const bool watched : {false, true}) {
+                SCOPED_TRACE(std::to_string(n) + " units over " +
+                             std::to_string(old.size()) +
+                             (watched ? ", watched" : ""));
+                TJGdata g;
+                TJwwEntText& left = jww::AppendEntity(g, JwwKind::Text,
+                                                      g.EntTextN, g.EntText);
+                left.fo = old;
+                left.st = old;
+                g.EntTextN = 0;
+                g.EntN = 0;
+                g.ReadTempBytes(bytes, watched ? &quiet : nullptr);
+                ASSERT_EQ(g.EntTextN, 1);
+                EXPECT_EQ(g.EntText[0].fo, word);
+                EXPECT_EQ(g.EntText[0].st, word);
+                EXPECT_EQ(g.EntText[0].fo.c_str()[n], u'\0');
+                EXPECT_EQ(g.EntText[0].st.c_str()[n], u'\0');
+            }
+        }
     }
 }
 
