@@ -61,11 +61,18 @@ protected:
         dir_ = fs::temp_directory_path() /
                (std::string("k327_") + info->test_suite_name() + "_" +
                 info->name());
-        fs::remove_all(dir_);
+        Remove();
         fs::create_directories(dir_);
     }
-    void TearDown() override {
+    void TearDown() override { Remove(); }
+    // A test may leave a read-only file, which Windows will not delete:
+    // writable first, so that a later run starts from an empty folder.
+    void Remove() const {
         std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(dir_, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            fs::permissions(it->path(), fs::perms::owner_write,
+                            fs::perm_options::add, ec);
         fs::remove_all(dir_, ec);
     }
     std::u16string Path(std::string_view name) const {
