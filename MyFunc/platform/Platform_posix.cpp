@@ -770,7 +770,11 @@ void PrefaultAhead::Pace(size_t done, size_t total) {
     if (!thread_.joinable() || total == 0) return;
     const auto share = static_cast<uint32_t>(
         static_cast<uint64_t>(std::min(done, total)) * kWhole / total);
-    if (share == share_.load(std::memory_order_relaxed)) return;
+    // Told in steps of a sixty-fourth (and at the end): waking the thread
+    // costs a system call on each side.
+    if (share < told_ + kWhole / 64 && share < kWhole) return;
+    if (share <= told_) return;
+    told_ = share;
     share_.store(share, std::memory_order_release);
     share_.notify_one();
 }

@@ -100,6 +100,7 @@ private:
     void Run(const std::vector<MemoryRange>& ranges);
 
     std::atomic<std::uint32_t> share_{0};
+    std::uint32_t told_ = 0;  // the share last told (the owner's own)
     std::thread thread_;
 };
 
